@@ -1,0 +1,10 @@
+// The falling-ball (Stokes) viscosity bench.
+
+#include "bench/layout.h"
+
+int main(int argc, char** argv) {
+  if (!forms::DisplayAvailable()) return 1;
+  forms::Application application(argc, argv);
+  bench::Labor10 window;
+  return application.run(window);
+}

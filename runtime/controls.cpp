@@ -1,0 +1,100 @@
+// The property steps of the control handles and the Form that owns the controls.
+
+#include "forms_runtime.h"
+
+#include "form_impl.h"
+#include "label_widget.h"
+#include "scroll_bar_widget.h"
+#include "shape_widget.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace forms {
+namespace {
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+} // namespace
+
+Form::Form(const FormLayout& layout) : impl_(std::make_unique<FormImpl>(layout)) {}
+
+Form::~Form() = default;
+
+bool Form::contains(std::string_view control) const { return impl_->object(control) != nullptr; }
+
+void Form::on(std::string_view control, Event event, std::function<void()> handler) {
+  impl_->on(control, event, std::move(handler));
+}
+
+std::string Label::caption() const {
+  return form_->impl().step<LabelWidget>(name_, ControlKind::Label, "Caption",
+                                         [](LabelWidget& label) { return label.caption().toStdString(); });
+}
+
+void Label::setCaption(std::string_view text) const {
+  form_->impl().step<LabelWidget>(name_, ControlKind::Label, "Caption",
+                                  [text](LabelWidget& label) { label.setCaption(toQString(text)); });
+}
+
+std::string TextBox::text() const {
+  return form_->impl().step<QLineEdit>(name_, ControlKind::TextBox, "Text",
+                                       [](QLineEdit& edit) { return edit.text().toStdString(); });
+}
+
+void TextBox::setText(std::string_view text) const {
+  form_->impl().step<QLineEdit>(name_, ControlKind::TextBox, "Text", [text](QLineEdit& edit) {
+    edit.setText(toQString(text));
+    edit.setCursorPosition(0); // show the beginning: the whole part of a number, not its last digits
+  });
+}
+
+bool OptionButton::selected() const {
+  return form_->impl().step<QRadioButton>(name_, ControlKind::OptionButton, "Value",
+                                          [](QRadioButton& option) { return option.isChecked(); });
+}
+
+void OptionButton::setSelected(bool selected) const {
+  form_->impl().step<QRadioButton>(name_, ControlKind::OptionButton, "Value", [selected](QRadioButton& option) {
+    if (!selected && option.isChecked()) {
+      // The toolkit keeps one button of a group checked; clearing the selected one leaves none.
+      option.setAutoExclusive(false);
+      option.setChecked(false);
+      option.setAutoExclusive(true);
+    } else {
+      option.setChecked(selected);
+    }
+  });
+}
+
+void OptionButton::setVisible(bool visible) const {
+  form_->impl().step<QRadioButton>(name_, ControlKind::OptionButton, "Visible",
+                                   [visible](QRadioButton& option) { option.setVisible(visible); });
+}
+
+std::int16_t ScrollBar::value() const {
+  return form_->impl().step<ScrollBarWidget>(name_, ControlKind::VScrollBar, "Value", [](ScrollBarWidget& bar) {
+    return static_cast<std::int16_t>(bar.layoutValue());
+  });
+}
+
+float Shape::top() const {
+  return form_->impl().step<ShapeWidget>(name_, ControlKind::Shape, "Top", [](ShapeWidget& shape) { return shape.top(); });
+}
+
+void Shape::setTop(float twips) const {
+  form_->impl().step<ShapeWidget>(name_, ControlKind::Shape, "Top", [twips](ShapeWidget& shape) { shape.setTop(twips); });
+}
+
+void Timer::setEnabled(bool enabled) const {
+  form_->impl().step<QTimer>(name_, ControlKind::Timer, "Enabled", [enabled](QTimer& timer) {
+    if (!enabled) {
+      timer.stop();
+    } else if (!timer.isActive()) { // switching a running timer on again does not restart its interval
+      timer.start();
+    }
+  });
+}
+
+} // namespace forms

@@ -1,0 +1,54 @@
+#include "frame_widget.h"
+
+#include "geometry.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace forms {
+namespace {
+
+constexpr int kCaptionIndent = 8; // pixels from the frame's left edge to the caption's gap
+constexpr int kCaptionPadding = 2;
+
+} // namespace
+
+FrameWidget::FrameWidget(const ControlRow& row, const QFont& font, QWidget* parent)
+    : QWidget(parent),
+      caption_(QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size()))),
+      back_(row.back == kDefaultColour ? palette().color(QPalette::Window) : toQColor(row.back)),
+      fore_(row.fore == kDefaultColour ? palette().color(QPalette::WindowText) : toQColor(row.fore)) {
+  setFont(font);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void FrameWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), back_);
+
+  // The etched border: a dark line with a light one just inside it, as the 3-D look draws it.
+  const int borderTop = caption_.isEmpty() ? 0 : fontMetrics().height() / 2;
+  const QRect outer(0, borderTop, width() - 1, height() - borderTop - 1);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(outer.adjusted(0, 0, -1, -1));
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawRect(outer.adjusted(1, 1, 0, 0));
+
+  if (caption_.isEmpty()) return;
+  const int textWidth = fontMetrics().horizontalAdvance(caption_);
+  const QRect gap(kCaptionIndent, 0, textWidth + 2 * kCaptionPadding, fontMetrics().height());
+  painter.fillRect(gap, back_);
+  painter.setPen(fore_);
+  painter.drawText(gap, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+}
+
+void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void FrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+} // namespace forms

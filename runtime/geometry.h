@@ -1,0 +1,32 @@
+#pragma once
+
+// Layout units to toolkit units: twips to pixels at 96 dpi, 0x00BBGGRR to QColor, font specs to
+// QFont with pixel sizes (so drawing does not depend on the screen's dpi setting).
+
+#include "forms_runtime.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+#include <cmath>
+
+namespace forms {
+
+constexpr int kTwipsPerPixel = 15;
+
+inline int toPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
+
+inline QRect toPixelRect(Twips left, Twips top, Twips width, Twips height) {
+  return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
+}
+
+inline QColor toQColor(Colour colour) {
+  return {static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+          static_cast<int>((colour >> 16) & 0xFFu)};
+}
+
+// The font of a control: its own, else the window's default font.
+QFont toQFont(const FontSpec& spec);
+
+} // namespace forms

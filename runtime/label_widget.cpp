@@ -1,0 +1,64 @@
+#include "label_widget.h"
+
+#include "caption_wrap.h"
+#include "geometry.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace forms {
+
+LabelWidget::LabelWidget(const ControlRow& row, const QFont& font, QWidget* parent)
+    : QWidget(parent),
+      caption_(QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size()))),
+      back_(row.back == kDefaultColour ? palette().color(QPalette::Window) : toQColor(row.back)),
+      fore_(row.fore == kDefaultColour ? palette().color(QPalette::WindowText) : toQColor(row.fore)),
+      centred_((row.settings & kCentred) != 0),
+      bordered_((row.settings & kSingleBorder) != 0) {
+  setFont(font);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void LabelWidget::setCaption(const QString& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  rewrap();
+  update();
+}
+
+QRect LabelWidget::textArea() const { return bordered_ ? rect().adjusted(1, 1, -1, -1) : rect(); }
+
+void LabelWidget::rewrap() { lines_ = wrapCaption(caption_, textArea().width(), fontMetrics()); }
+
+void LabelWidget::resizeEvent(QResizeEvent*) { rewrap(); }
+
+void LabelWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), back_);
+  if (bordered_) {
+    painter.setPen(fore_);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  painter.setPen(fore_);
+  const QRect area = textArea();
+  painter.setClipRect(area);
+  const int lineHeight = fontMetrics().height();
+  int y = area.top();
+  for (const QString& line : lines_) {
+    if (y >= area.bottom()) break;
+    const int flags = Qt::TextSingleLine | Qt::AlignTop | (centred_ ? Qt::AlignHCenter : Qt::AlignLeft);
+    painter.drawText(QRect(area.left(), y, area.width(), lineHeight), flags, line);
+    y += lineHeight;
+  }
+}
+
+void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void LabelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+} // namespace forms

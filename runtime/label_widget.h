@@ -1,0 +1,45 @@
+#pragma once
+
+#include "forms_runtime.h"
+
+#include <QStringList>
+#include <QWidget>
+
+namespace forms {
+
+// A label: paints its back colour over its whole rectangle and its caption from the top-left
+// corner, broken at blanks within its width (or centred, line by line), with an optional
+// single-line border.
+class LabelWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  LabelWidget(const ControlRow& row, const QFont& font, QWidget* parent);
+
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& caption);
+  const QStringList& lines() const { return lines_; }
+
+ signals:
+  void clicked();
+  void doubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void rewrap();
+  QRect textArea() const;
+
+  QString caption_;
+  QStringList lines_;
+  QColor back_;
+  QColor fore_;
+  bool centred_ = false;
+  bool bordered_ = false;
+};
+
+} // namespace forms

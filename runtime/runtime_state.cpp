@@ -1,0 +1,88 @@
+#include "runtime_state.h"
+
+#include "form_impl.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTime>
+
+#include <algorithm>
+
+namespace forms {
+namespace {
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+QMessageBox::Icon iconOf(int flags) {
+  switch (flags & 0x70) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+} // namespace
+
+Runtime& Runtime::get() {
+  static Runtime runtime;
+  return runtime;
+}
+
+float Runtime::secondsSinceMidnight() const {
+  if (clock) return clock();
+  return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
+}
+
+int Runtime::showMessage(std::string_view prompt, int flags, std::string_view title) const {
+  if (messageBox) return messageBox(prompt, flags, title);
+  // Only the OK box (flags 0 in the low bits) is offered; the program asks no questions.
+  QMessageBox box(iconOf(flags), toQString(title), toQString(prompt), QMessageBox::Ok, QApplication::activeWindow());
+  box.exec();
+  return 1; // OK
+}
+
+void Runtime::deliver(const std::function<void()>& handler) {
+  if (exitStatus_) return;
+  try {
+    handler();
+  } catch (const RuntimeError& error) {
+    end(error);
+  }
+}
+
+void Runtime::end(const RuntimeError& error) {
+  exitStatus_ = 1;
+  for (FormImpl* form : forms_) form->stopTimers();
+  if (errorReport) {
+    errorReport(error.what());
+  } else {
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Ошибка выполнения"),
+                          QString::fromUtf8(error.what()));
+  }
+  QCoreApplication::exit(1);
+}
+
+bool Runtime::nextStepFails() { return ++stepCount == failingStep; }
+
+void Runtime::attach(FormImpl* form) { forms_.push_back(form); }
+
+void Runtime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+
+void Runtime::resetForTests() {
+  clock = nullptr;
+  messageBox = nullptr;
+  errorReport = nullptr;
+  failingStep = 0;
+  stepCount = 0;
+  exitStatus_.reset();
+}
+
+float SecondsSinceMidnight() { return Runtime::get().secondsSinceMidnight(); }
+
+int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
+  return Runtime::get().showMessage(prompt, flags, title);
+}
+
+} // namespace forms

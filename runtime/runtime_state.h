@@ -1,0 +1,51 @@
+#pragma once
+
+// The services that all windows of the program share: the clock, the message boxes, the delivery
+// of events to handlers, the end of the program after a run-time error, and the switches that tests
+// turn to drive them.
+
+#include "forms_runtime.h"
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+class FormImpl;
+
+class Runtime {
+ public:
+  static Runtime& get();
+
+  float secondsSinceMidnight() const;
+  int showMessage(std::string_view prompt, int flags, std::string_view title) const;
+
+  // Runs one handler to completion. A run-time error ends it there and ends the program; after
+  // that no handler runs any more.
+  void deliver(const std::function<void()>& handler);
+  std::optional<int> exitStatus() const { return exitStatus_; }
+
+  // Called at the start of every property step: counts it and fails it when a test asked for that.
+  bool nextStepFails();
+
+  void attach(FormImpl* form);
+  void detach(FormImpl* form);
+
+  // Test switches; empty functions and a zero step number mean the real behaviour.
+  std::function<float()> clock;
+  std::function<int(std::string_view, int, std::string_view)> messageBox;
+  std::function<void(std::string_view)> errorReport;
+  long failingStep = 0;
+  long stepCount = 0;
+  void resetForTests();
+
+ private:
+  void end(const RuntimeError& error);
+
+  std::optional<int> exitStatus_;
+  std::vector<FormImpl*> forms_;
+};
+
+} // namespace forms

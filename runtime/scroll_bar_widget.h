@@ -1,0 +1,25 @@
+#pragma once
+
+#include "forms_runtime.h"
+
+#include <QScrollBar>
+
+namespace forms {
+
+// A vertical scroll bar whose lower end is its minimum: the upper arrow, the Up key and a thumb
+// dragged upwards raise the value, like a spin box. Inside, the toolkit's bar runs over the
+// negated range. It reports a change on each arrow, track or key step and when a dragged thumb is
+// let go.
+class ScrollBarWidget : public QScrollBar {
+  Q_OBJECT
+
+ public:
+  ScrollBarWidget(const ScrollRange& range, QWidget* parent);
+
+  int layoutValue() const { return -value(); }
+
+ signals:
+  void changed();
+};
+
+} // namespace forms

@@ -1,0 +1,58 @@
+#include "testing.h"
+
+#include "form_impl.h"
+#include "label_widget.h"
+#include "runtime_state.h"
+
+#include <QTimer>
+#include <QWidget>
+
+namespace forms::testing {
+
+void reset() { Runtime::get().resetForTests(); }
+
+void setClock(std::function<float()> secondsSinceMidnight) { Runtime::get().clock = std::move(secondsSinceMidnight); }
+
+void setMessageBox(std::function<int(std::string_view, int, std::string_view)> box) {
+  Runtime::get().messageBox = std::move(box);
+}
+
+void setErrorReport(std::function<void(std::string_view)> report) { Runtime::get().errorReport = std::move(report); }
+
+void failPropertyStep(long n) {
+  Runtime::get().stepCount = 0;
+  Runtime::get().failingStep = n;
+}
+
+long propertyStepsSince() { return Runtime::get().stepCount; }
+
+std::optional<int> exitStatus() { return Runtime::get().exitStatus(); }
+
+void load(Form& form) { form.impl().load(); }
+
+void show(Form& form) { form.impl().show(); }
+
+bool fireTick(Form& form, std::string_view timer) { return form.impl().fireTick(timer); }
+
+bool timerEnabled(Form& form, std::string_view timer) {
+  auto* qtimer = qobject_cast<QTimer*>(object(form, timer));
+  return qtimer && qtimer->isActive();
+}
+
+int timerInterval(Form& form, std::string_view timer) {
+  auto* qtimer = qobject_cast<QTimer*>(object(form, timer));
+  return qtimer ? qtimer->interval() : -1;
+}
+
+QWidget* window(Form& form) { return form.impl().window(); }
+
+QObject* object(Form& form, std::string_view control) { return form.impl().object(control); }
+
+QWidget* widget(Form& form, std::string_view control) { return qobject_cast<QWidget*>(object(form, control)); }
+
+QStringList captionLines(Form& form, std::string_view label) {
+  auto* widget = qobject_cast<LabelWidget*>(object(form, label));
+  return widget ? widget->lines() : QStringList();
+}
+
+} // namespace forms::testing

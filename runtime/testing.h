@@ -1,0 +1,48 @@
+#pragma once
+
+// Switches with which tests drive the runtime: a settable clock, recorders in place of the message
+// boxes, a property step that fails on demand, single timer ticks, and access to the toolkit
+// objects behind the controls. The program itself never calls these.
+
+#include "forms_runtime.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+class QObject;
+class QWidget;
+
+namespace forms::testing {
+
+// Restores the real clock and message boxes, clears the step switch and the end of the program.
+void reset();
+
+void setClock(std::function<float()> secondsSinceMidnight);
+void setMessageBox(std::function<int(std::string_view prompt, int flags, std::string_view title)> box);
+void setErrorReport(std::function<void(std::string_view report)> report);
+
+// Makes the n-th property step from now fail (1 is the next one); 0 turns it off.
+void failPropertyStep(long n);
+long propertyStepsSince(); // property steps since the last reset() or failPropertyStep()
+
+// The exit status once a run-time error has ended the program.
+std::optional<int> exitStatus();
+
+// The load step as the program runs it before showing the window.
+void load(Form& form);
+// Shows the window as the program does: maximized, focus on the first control of the tab order.
+void show(Form& form);
+// Delivers one tick of the timer if it is switched on; returns whether it ticked.
+bool fireTick(Form& form, std::string_view timer);
+bool timerEnabled(Form& form, std::string_view timer);
+int timerInterval(Form& form, std::string_view timer);
+
+QWidget* window(Form& form);
+QObject* object(Form& form, std::string_view control);
+QWidget* widget(Form& form, std::string_view control);
+QStringList captionLines(Form& form, std::string_view label); // a label's caption as it is drawn
+
+} // namespace forms::testing
