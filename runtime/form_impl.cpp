@@ -4,6 +4,7 @@
 #include "geometry.h"
 #include "label_widget.h"
 #include "line_widget.h"
+#include "option_button_widget.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
 
@@ -135,7 +136,7 @@ void FormImpl::build() {
         break;
       }
       case ControlKind::OptionButton: {
-        auto* option = new QRadioButton(caption, parent);
+        auto* option = new OptionButtonWidget(caption, parent);
         setColour(*option, QPalette::Window, row.back);
         setColour(*option, QPalette::WindowText, row.fore);
         option->setBackgroundRole(QPalette::Window);
@@ -146,6 +147,7 @@ void FormImpl::build() {
       }
       case ControlKind::VScrollBar:
         widget = new ScrollBarWidget(row.range, parent);
+        widget->setFocusPolicy(Qt::StrongFocus); // a scroll bar of a form is a tab stop
         break;
       case ControlKind::Frame:
       case ControlKind::Shape:

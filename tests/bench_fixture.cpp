@@ -1,0 +1,51 @@
+#include "bench_fixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+BenchFixture::BenchFixture(const forms::FormLayout& layout, bool load) {
+  forms::testing::reset();
+  forms::testing::setClock([this] { return now; });
+  forms::testing::setMessageBox([this](std::string_view prompt, int flags, std::string_view title) {
+    messages.push_back({std::string(prompt), flags, std::string(title)});
+    return 1;
+  });
+  forms::testing::setErrorReport([this](std::string_view report) { errors.emplace_back(report); });
+  form_ = std::make_unique<bench::Labor10>(layout);
+  if (load) forms::testing::load(*form_);
+}
+
+BenchFixture::~BenchFixture() {
+  form_.reset();
+  forms::testing::reset();
+}
+
+QRadioButton* BenchFixture::option(int n) {
+  return qobject_cast<QRadioButton*>(widget(std::string("Option") + char('0' + n)));
+}
+
+bool BenchFixture::timersOn() {
+  const bool stopwatch = forms::testing::timerEnabled(*form_, "Timer1");
+  const bool fall = forms::testing::timerEnabled(*form_, "Timer2");
+  if (stopwatch != fall) QTest::qFail("the two timers are switched apart", __FILE__, __LINE__);
+  return stopwatch && fall;
+}
+
+bool BenchFixture::timersOff() {
+  return !forms::testing::timerEnabled(*form_, "Timer1") && !forms::testing::timerEnabled(*form_, "Timer2");
+}
+
+int BenchFixture::selectedOption() {
+  int selected = 0;
+  for (int n = 1; n <= 4; ++n) {
+    if (option(n)->isChecked()) selected = selected ? -1 : n;
+  }
+  return selected;
+}
+
+std::string BenchFixture::visibleOptions() {
+  std::string shown;
+  for (int n = 1; n <= 4; ++n) shown += option(n)->isVisibleTo(window()) ? char('0' + n) : '-';
+  return shown;
+}

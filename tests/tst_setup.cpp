@@ -1,0 +1,186 @@
+// Setting up a run: the diameter on the scroll bar, the temperature clicks and mark 2.
+
+#include "bench_fixture.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+namespace {
+
+// Records the order in which the option buttons are hidden.
+class HideRecorder : public QObject {
+ public:
+  explicit HideRecorder(BenchFixture& bench) {
+    for (int n = 1; n <= 4; ++n) bench.option(n)->installEventFilter(this);
+  }
+  std::string order;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::HideToParent) order += watched->objectName().back().toLatin1();
+    return false;
+  }
+};
+
+QScrollBar* scrollBar(BenchFixture& bench) { return qobject_cast<QScrollBar*>(bench.widget("VScroll1")); }
+
+// The centre of one of the scroll bar's parts, as the style draws it.
+QPoint partOf(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Vertical;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.upsideDown = bar->invertedAppearance();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+}
+
+void clickArrow(BenchFixture& bench, QStyle::SubControl arrow) {
+  QScrollBar* bar = scrollBar(bench);
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, partOf(bar, arrow));
+}
+
+// Sets the diameter as a student would, with the arrows; D then holds its padded form.
+void chooseDiameter(BenchFixture& bench, int diameter) {
+  while (bench.form().scrollBar("VScroll1").value() < diameter) clickArrow(bench, QStyle::SC_ScrollBarSubLine);
+  while (bench.form().scrollBar("VScroll1").value() > diameter) clickArrow(bench, QStyle::SC_ScrollBarAddLine);
+}
+
+} // namespace
+
+class Setup : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
+  void diameterFollowsTheScrollBar();
+  void draggedThumbChangesOnRelease();
+  void markTwo_data();
+  void markTwo();
+  void clickOnTheSelectedOptionFollowsANewDiameter();
+  void diameterThatIsNoKnownNumber_data();
+  void diameterThatIsNoKnownNumber();
+};
+
+void Setup::diameterFollowsTheScrollBar() {
+  BenchFixture bench;
+  QTest::mouseClick(bench.option(3), Qt::LeftButton);
+  const float mark2 = bench.top("Shape5");
+
+  clickArrow(bench, QStyle::SC_ScrollBarSubLine); // the upper arrow raises the diameter
+  QCOMPARE(bench.caption("D"), std::string(" 15"));
+  clickArrow(bench, QStyle::SC_ScrollBarSubLine);
+  QCOMPARE(bench.caption("D"), std::string(" 16"));
+  clickArrow(bench, QStyle::SC_ScrollBarSubLine); // stays at the top of the range
+  QCOMPARE(bench.caption("D"), std::string(" 16"));
+  scrollBar(bench)->setFocus();
+  QTest::keyClick(scrollBar(bench), Qt::Key_Down);
+  QCOMPARE(bench.caption("D"), std::string(" 15"));
+  QTest::keyClick(scrollBar(bench), Qt::Key_Up);
+  QCOMPARE(bench.caption("D"), std::string(" 16"));
+  clickArrow(bench, QStyle::SC_ScrollBarAddLine);
+  clickArrow(bench, QStyle::SC_ScrollBarAddLine);
+  QCOMPARE(bench.caption("D"), std::string(" 14")); // back at 14, in the padded form
+
+  // Mark 2 and the options stay as the temperature click left them.
+  QCOMPARE(bench.top("Shape5"), mark2);
+  QCOMPARE(bench.visibleOptions(), std::string("--3-"));
+  QCOMPARE(bench.selectedOption(), 3);
+}
+
+void Setup::draggedThumbChangesOnRelease() {
+  BenchFixture bench;
+  QScrollBar* bar = scrollBar(bench);
+  const QPoint thumb = partOf(bar, QStyle::SC_ScrollBarSlider);
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
+  QMouseEvent move(QEvent::MouseMove, QPointF(thumb.x(), 0), bar->mapToGlobal(QPointF(thumb.x(), 0)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  QCOMPARE(bench.caption("D"), std::string("14")); // not while the thumb is dragged
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(thumb.x(), 0));
+  QCOMPARE(bench.caption("D"), std::string(" 16"));
+}
+
+void Setup::markTwo_data() {
+  QTest::addColumn<int>("option");
+  QTest::addColumn<int>("diameter");
+  QTest::addColumn<bool>("padded");
+  QTest::addColumn<float>("top");
+  QTest::addColumn<QString>("hidden");
+  const float tops[4][3] = {{5640, 5160, 4680}, {6480, 6360, 5400}, {5880, 5640, 5280}, {6480, 6000, 5520}};
+  const char* hidden[4] = {"234", "134", "124", "132"};
+  for (int option = 1; option <= 4; ++option)
+    for (int diameter = 14; diameter <= 16; ++diameter)
+      for (bool padded : {false, true}) {
+        if (diameter != 14 && !padded) continue; // only 14 has the unpadded form, from the load step
+        const QByteArray name = "option " + QByteArray::number(option) + (padded ? ", D \" " : ", D \"") +
+                                QByteArray::number(diameter) + "\"";
+        QTest::newRow(name.constData())
+            << option << diameter << padded << tops[option - 1][diameter - 14] << QString(hidden[option - 1]);
+      }
+}
+
+void Setup::markTwo() {
+  QFETCH(int, option);
+  QFETCH(int, diameter);
+  QFETCH(bool, padded);
+  QFETCH(float, top);
+  QFETCH(QString, hidden);
+  BenchFixture bench;
+  if (padded) {
+    chooseDiameter(bench, diameter == 14 ? 15 : diameter);
+    chooseDiameter(bench, diameter);
+    QCOMPARE(bench.caption("D"), " " + std::to_string(diameter));
+  }
+  HideRecorder hides(bench);
+  QTest::mouseClick(bench.option(option), Qt::LeftButton);
+  QCOMPARE(bench.top("Shape5"), top);
+  QCOMPARE(bench.selectedOption(), option);
+  QCOMPARE(QString::fromStdString(hides.order), hidden);
+  QCOMPARE(bench.top("Shape4"), 1560.0f); // nothing else moves
+  QVERIFY(bench.timersOff());
+}
+
+void Setup::clickOnTheSelectedOptionFollowsANewDiameter() {
+  BenchFixture bench;
+  QTest::mouseClick(bench.option(1), Qt::LeftButton);
+  QCOMPARE(bench.top("Shape5"), 5640.0f);
+  chooseDiameter(bench, 16);
+  QCOMPARE(bench.top("Shape5"), 5640.0f); // the diameter alone moves nothing
+  QTest::mouseClick(bench.option(1), Qt::LeftButton);
+  QCOMPARE(bench.top("Shape5"), 4680.0f);
+
+  // A selection made by code raises no click: the reset step leaves mark 2 where it is.
+  QTest::mouseClick(bench.widget("Command3"), Qt::LeftButton);
+  QCOMPARE(bench.top("Shape5"), 4680.0f);
+  QCOMPARE(bench.visibleOptions(), std::string("1234"));
+}
+
+void Setup::diameterThatIsNoKnownNumber_data() {
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("not a number") << "абв";
+  QTest::newRow("empty") << "";
+  QTest::newRow("another number") << "17";
+  QTest::newRow("near 15") << "15,0001";
+}
+
+void Setup::diameterThatIsNoKnownNumber() {
+  QFETCH(QString, caption);
+  BenchFixture bench;
+  bench.form().label("D").setCaption(caption.toStdString());
+  QTest::mouseClick(bench.option(2), Qt::LeftButton);
+  QCOMPARE(bench.top("Shape5"), 5520.0f);
+  QCOMPARE(bench.visibleOptions(), std::string("-2--"));
+  QVERIFY(!forms::testing::exitStatus());
+  QVERIFY(bench.errors.empty());
+}
+
+QTEST_MAIN(Setup)
+#include "tst_setup.moc"
