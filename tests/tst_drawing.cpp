@@ -1,9 +1,12 @@
 // Pixel probes on a picture of the window: a wrong position, colour or drawing order shows here.
 
 #include "bench_fixture.h"
+#include "runtime/caption_wrap.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QImage>
+#include <QMap>
 #include <QTest>
 
 namespace {
@@ -25,6 +28,10 @@ class Drawing : public QObject {
   void framesCarryRedCaptions();
   void optionCaptionDoesNotShow();
   void ballMovesWithItsTop();
+  void wrappingRule_data();
+  void wrappingRule();
+  void referenceTableStandsInTwoColumns();
+  void diameterPromptCentresItsWords();
 
  private:
   QImage grab(BenchFixture& bench);
@@ -111,6 +118,67 @@ void Drawing::ballMovesWithItsTop() {
   const QImage moved = grab(bench);
   QCOMPARE(moved.pixelColor(380, 108), QColor(255, 128, 0)); // gone from the start position
   QCOMPARE(moved.pixelColor(380, 204), QColor(64, 64, 64));  // Top 3000 twips is pixel 200
+}
+
+// The rule in units of one character of a fixed-pitch font.
+void Drawing::wrappingRule_data() {
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<int>("width");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("fits") << "ab cd" << 5 << QStringList{"ab cd"};
+  QTest::newRow("breaks at a blank") << "aaa bbb" << 3 << QStringList{"aaa", "bbb"};
+  QTest::newRow("last blank that fits") << "aa bb cc" << 5 << QStringList{"aa bb", "cc"};
+  QTest::newRow("blanks after the break indent") << "aa     bb" << 4 << QStringList{"aa  ", "  bb"};
+  QTest::newRow("a run of blanks makes an empty line") << "aaa  bbb" << 3 << QStringList{"aaa", "", "bbb"};
+  QTest::newRow("leading blanks kept") << "   ab" << 5 << QStringList{"   ab"};
+  QTest::newRow("word wider than the label") << "aaaaa b" << 3 << QStringList{"aaaaa", "b"};
+  QTest::newRow("empty") << "" << 3 << QStringList{};
+}
+
+void Drawing::wrappingRule() {
+  QFETCH(QString, caption);
+  QFETCH(int, width);
+  QFETCH(QStringList, lines);
+  QFont mono(QStringLiteral("DejaVu Sans Mono"));
+  mono.setPixelSize(10);
+  const QFontMetrics metrics(mono);
+  QCOMPARE(metrics.horizontalAdvance(QStringLiteral("a")), metrics.horizontalAdvance(QStringLiteral(" ")));
+  QCOMPARE(forms::wrapCaption(caption, width * metrics.horizontalAdvance(QStringLiteral("a")), metrics), lines);
+}
+
+namespace {
+
+// The numbers of a table column by the line they stand on.
+QMap<int, QString> numbersByLine(const QStringList& lines) {
+  QMap<int, QString> numbers;
+  for (int i = 0; i < lines.size(); ++i)
+    if (!lines[i].trimmed().isEmpty()) numbers[i] = lines[i].trimmed();
+  return numbers;
+}
+
+} // namespace
+
+// The narrow labels of the reference table break one number a line, and the two columns' rows
+// stand level with each other.
+void Drawing::referenceTableStandsInTwoColumns() {
+  QCOMPARE(QFontInfo(bench_->widget("Label7")->font()).family(), QStringLiteral("Liberation Sans"));
+  const auto temperatures = numbersByLine(forms::testing::captionLines(bench_->form(), "Label7"));
+  const auto coefficients = numbersByLine(forms::testing::captionLines(bench_->form(), "Label8"));
+  QCOMPARE(temperatures.values(), (QList<QString>{"10", "20", "30", "50"}));
+  QCOMPARE(coefficients.values(), (QList<QString>{"2,44", "0,98", "0,45", "0,13"}));
+  QCOMPARE(temperatures.keys(), coefficients.keys());
+  const int lineHeight = QFontMetrics(bench_->widget("Label8")->font()).height();
+  QVERIFY(coefficients.lastKey() * lineHeight + lineHeight <= bench_->widget("Label8")->height());
+}
+
+void Drawing::diameterPromptCentresItsWords() {
+  const QStringList lines = forms::testing::captionLines(bench_->form(), "Label2");
+  QCOMPARE(lines.size(), 3);
+  QCOMPARE(lines[0].trimmed(), QStringLiteral("ВЫБЕРИТЕ"));
+  QCOMPARE(lines[1].trimmed(), QStringLiteral("ЗНАЧЕНИЕ"));
+  QCOMPARE(lines[2].trimmed(), QStringLiteral("ДИАМЕТРА ШАРИКА"));
+  QVERIFY(lines[0].startsWith(QStringLiteral("         ")) && lines[1].startsWith(QStringLiteral("   ")));
+  QVERIFY(3 * QFontMetrics(bench_->widget("Label2")->font()).height() <= bench_->widget("Label2")->height());
 }
 
 QTEST_MAIN(Drawing)

@@ -1,1 +1,150 @@
-int main(){return 0;}
+// The bench on a real X server with a window manager: the window maps maximized with its title,
+// and a run with real timers and real mouse clicks keeps time with the wall clock.
+
+#include "bench_fixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QEventLoop>
+#include <QScreen>
+#include <QTimer>
+#include <QTest>
+#include <QWindow>
+
+#include <vector>
+
+namespace {
+
+// A click of the X server's own pointer, as a student's mouse makes it.
+void xClick(QWidget* widget, QPoint at = {}) {
+  const QPoint global = widget->mapToGlobal(at.isNull() ? widget->rect().center() : at);
+  const int status = QProcess::execute(QStringLiteral("xdotool"),
+                                       {"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()),
+                                        "click", "1"});
+  QVERIFY2(status == 0, "xdotool could not click");
+}
+
+// Runs the event loop, real timers and all, until the condition holds or the time is up. (Qt's
+// qWaitFor sleeps between its looks, which would hold the bench's timers back.)
+bool runUntil(const std::function<bool()>& condition, int milliseconds) {
+  QEventLoop loop;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    if (condition()) loop.quit();
+  });
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  look.start(5);
+  if (!condition()) loop.exec();
+  return condition();
+}
+
+QString xprop(QWidget* window) {
+  QProcess process;
+  process.start(QStringLiteral("xprop"),
+                {"-id", QString::number(window->windowHandle()->winId()), "_NET_WM_NAME", "_NET_WM_STATE", "WM_STATE"});
+  process.waitForFinished();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class RealWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void mapsMaximizedWithItsTitle();
+  void runWithRealTimers();
+};
+
+void RealWindow::initTestCase() {
+  QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  QApplication::setStyle(QStringLiteral("Fusion"));
+}
+
+void RealWindow::mapsMaximizedWithItsTitle() {
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowExposed(bench.window()));
+  QVERIFY(runUntil([&] { return bench.window()->frameGeometry() == bench.window()->screen()->availableGeometry(); }, 5000));
+  const QString properties = xprop(bench.window());
+  QVERIFY2(properties.contains(QStringLiteral("\"МЕТОД СТОКСА\"")), qPrintable(properties));
+  QVERIFY2(properties.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+               properties.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")),
+           qPrintable(properties));
+  QVERIFY2(properties.contains(QStringLiteral("Normal")), qPrintable(properties)); // mapped
+  QCOMPARE(QApplication::focusWidget(), bench.widget("Command1"));
+
+  bench.window()->showNormal();
+  QVERIFY(runUntil([&] { return !(bench.window()->windowState() & Qt::WindowMaximized); }, 5000));
+  QVERIFY(runUntil([&] { return bench.window()->size() == QSize(517, 444); }, 5000));
+}
+
+// 20 degrees: 3 twips a fall tick, so 300 twips a second at the nominal 100 ticks.
+void RealWindow::runWithRealTimers() {
+  BenchFixture bench;
+  forms::testing::setClock(nullptr);
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+
+  xClick(bench.option(2), QPoint(6, 8));
+  QVERIFY(runUntil([&] { return bench.selectedOption() == 2; }, 2000));
+  QCOMPARE(bench.visibleOptions(), std::string("-2--"));
+  QCOMPARE(bench.top("Shape5"), 6480.0f);
+
+  QElapsedTimer wall;
+  struct Sample {
+    qint64 ms;
+    double shown;
+  };
+  std::vector<Sample> display;
+  qint64 started = -1;
+  QObject::connect(bench.textBox("T"), &QLineEdit::textChanged, this, [&] { started = wall.elapsed(); });
+  QObject::connect(bench.textBox("Tim"), &QLineEdit::textChanged, this, [&](const QString& text) {
+    display.push_back({wall.elapsed(), forms::TextToDouble(text.toStdString()).value_or(-1)});
+  });
+  wall.start();
+  xClick(bench.widget("Command1"));
+  QVERIFY(runUntil([&] { return started >= 0; }, 2000));
+  QVERIFY(bench.timersOn());
+
+  // Sample the ball once it has begun to fall, and again about five seconds later.
+  QVERIFY(runUntil([&] { return bench.top("Shape4") > 1560; }, 2000));
+  const qint64 firstMs = wall.elapsed();
+  const float firstTop = bench.top("Shape4");
+  runUntil([] { return false; }, 5000);
+  const qint64 lastMs = wall.elapsed();
+  const float lastTop = bench.top("Shape4");
+  const double speed = (lastTop - firstTop) / ((lastMs - firstMs) / 1000.0);
+  qInfo("ball: %.1f twips/s over %.2f s (nominal 300)", speed, (lastMs - firstMs) / 1000.0);
+  QVERIFY2(std::abs(speed - 300) <= 0.02 * 300, qPrintable(QString::number(speed)));
+
+  xClick(bench.widget("Command2"));
+  QVERIFY(runUntil([&] { return bench.timersOff(); }, 2000));
+  QVERIFY(display.size() >= 40);
+  for (const Sample& sample : display) {
+    const double passed = (sample.ms - started) / 1000.0;
+    if (passed < 1.0) continue;
+    QVERIFY2(std::abs(sample.shown - passed) <= 0.02 * passed,
+             qPrintable(QStringLiteral("display %1 s at %2 s").arg(sample.shown).arg(passed)));
+  }
+  const double ticksPerSecond = (display.size() - 1) / ((display.back().ms - display.front().ms) / 1000.0);
+  qInfo("stopwatch: %.2f ticks/s, last display %.3f s", ticksPerSecond, display.back().shown);
+  QVERIFY(ticksPerSecond >= 9.8);
+
+  // Stopped, the ball and the display stay; reset puts the bench back.
+  const std::string frozen = bench.text("Tim");
+  const float frozenTop = bench.top("Shape4");
+  runUntil([] { return false; }, 300);
+  QCOMPARE(bench.text("Tim"), frozen);
+  QCOMPARE(bench.top("Shape4"), frozenTop);
+  xClick(bench.widget("Command3"));
+  QVERIFY(runUntil([&] { return bench.text("Tim") == "0"; }, 2000));
+  QCOMPARE(bench.top("Shape4"), 1560.0f);
+  QCOMPARE(bench.visibleOptions(), std::string("1234"));
+  QCOMPARE(bench.selectedOption(), 1);
+}
+
+QTEST_MAIN(RealWindow)
+#include "tst_real_window.moc"
