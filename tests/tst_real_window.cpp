@@ -16,15 +16,6 @@
 
 namespace {
 
-// A click of the X server's own pointer, as a student's mouse makes it.
-void xClick(QWidget* widget, QPoint at = {}) {
-  const QPoint global = widget->mapToGlobal(at.isNull() ? widget->rect().center() : at);
-  const int status = QProcess::execute(QStringLiteral("xdotool"),
-                                       {"mousemove", "--sync", QString::number(global.x()), QString::number(global.y()),
-                                        "click", "1"});
-  QVERIFY2(status == 0, "xdotool could not click");
-}
-
 // Runs the event loop, real timers and all, until the condition holds or the time is up. (Qt's
 // qWaitFor sleeps between its looks, which would hold the bench's timers back.)
 bool runUntil(const std::function<bool()>& condition, int milliseconds) {
@@ -37,6 +28,17 @@ bool runUntil(const std::function<bool()>& condition, int milliseconds) {
   look.start(5);
   if (!condition()) loop.exec();
   return condition();
+}
+
+// A click of the X server's own pointer, as a student's mouse makes it. The event loop runs on
+// meanwhile, so that no tick is held back.
+void xClick(QWidget* widget, QPoint at = {}) {
+  const QPoint global = widget->mapToGlobal(at.isNull() ? widget->rect().center() : at);
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(global.x()),
+                                            QString::number(global.y()), "click", "1"});
+  runUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 5000);
+  QVERIFY2(xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0, "xdotool could not click");
 }
 
 QString xprop(QWidget* window) {
