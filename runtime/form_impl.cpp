@@ -1,5 +1,6 @@
 #include "form_impl.h"
 
+#include "command_button_widget.h"
 #include "frame_widget.h"
 #include "geometry.h"
 #include "label_widget.h"
@@ -128,8 +129,7 @@ void FormImpl::build() {
         break;
       }
       case ControlKind::CommandButton: {
-        auto* button = new QPushButton(caption, parent);
-        button->setAutoDefault(false);
+        auto* button = new CommandButtonWidget(caption, (row.settings & kGraphical) != 0, parent);
         if (row.settings & kGraphical) setColour(*button, QPalette::Button, row.back);
         setColour(*button, QPalette::ButtonText, row.fore);
         widget = button;

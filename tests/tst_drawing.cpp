@@ -83,6 +83,9 @@ void Drawing::probes_data() {
   QTest::newRow("diameter readout's border") << kFrame2 + QPoint(56, 150) << black;
   QTest::newRow("inside the diameter readout") << kFrame2 + QPoint(60, 150) << panel;
   QTest::newRow("display's face") << kFrame1 + QPoint(60, 90) << panel;
+  QTest::newRow("start button's flat face") << kFrame1 + QPoint(72 + 6, 112 + 20) << panel;
+  QTest::newRow("start button's bevel, bottom") << kFrame1 + QPoint(72 + 20, 112 + 24) << black;
+  QTest::newRow("start button's bevel, top") << kFrame1 + QPoint(72 + 20, 112) << QColor(255, 255, 255);
   QTest::newRow("title's back") << QPoint(820, 114) << window;
 }
 

@@ -1,0 +1,56 @@
+#include "command_button_widget.h"
+
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+namespace forms {
+
+CommandButtonWidget::CommandButtonWidget(const QString& caption, bool graphical, QWidget* parent)
+    : QPushButton(caption, parent), graphical_(graphical) {
+  setAutoDefault(false);
+}
+
+void CommandButtonWidget::paintEvent(QPaintEvent* event) {
+  if (!graphical_) {
+    QPushButton::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  const QPalette& colours = palette();
+  const QRect face = rect();
+  painter.fillRect(face, colours.color(QPalette::Button));
+
+  // The classic two-pixel bevel: white and the face colour at the top left, black and grey at the
+  // bottom right; a pressed button swaps them.
+  const bool sunken = isDown();
+  const QColor white(255, 255, 255), black(0, 0, 0), grey(128, 128, 128);
+  const QColor& faceColour = colours.color(QPalette::Button);
+  const QColor& outerLight = sunken ? black : white;
+  const QColor& outerDark = sunken ? white : black;
+  const QColor& innerLight = sunken ? grey : faceColour;
+  const QColor& innerDark = sunken ? faceColour : grey;
+  const auto bevel = [&](const QRect& edge, const QColor& light, const QColor& dark) {
+    painter.setPen(light);
+    painter.drawLine(edge.topLeft(), edge.topRight());
+    painter.drawLine(edge.topLeft(), edge.bottomLeft());
+    painter.setPen(dark);
+    painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+    painter.drawLine(edge.topRight(), edge.bottomRight());
+  };
+  bevel(face, outerLight, outerDark);
+  bevel(face.adjusted(1, 1, -1, -1), innerLight, innerDark);
+
+  const QRect caption = face.translated(sunken ? 1 : 0, sunken ? 1 : 0);
+  painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+  painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, text());
+
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = face.adjusted(4, 4, -4, -4);
+    focus.backgroundColor = colours.color(QPalette::Button);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
+}
+
+} // namespace forms

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace forms {
+
+// A command button. In the graphical style its face is one flat area of its back colour inside a
+// raised 3-D bevel, sunken while pressed, with a dotted focus rectangle; otherwise the style's own.
+class CommandButtonWidget : public QPushButton {
+  Q_OBJECT
+
+ public:
+  CommandButtonWidget(const QString& caption, bool graphical, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool graphical_;
+};
+
+} // namespace forms
