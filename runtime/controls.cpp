@@ -3,6 +3,7 @@
 #include "forms_runtime.h"
 
 #include "form_impl.h"
+#include "geometry.h"
 #include "label_widget.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
@@ -14,7 +15,6 @@
 namespace forms {
 namespace {
 
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 } // namespace
 

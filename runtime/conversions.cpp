@@ -4,6 +4,7 @@
 #include "forms_runtime.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>

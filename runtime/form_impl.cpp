@@ -22,8 +22,6 @@
 namespace forms {
 namespace {
 
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
-
 const char* kindName(ControlKind kind) {
   switch (kind) {
     case ControlKind::Label: return "надпись";
@@ -210,12 +208,11 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
     QObject::connect(static_cast<QPushButton*>(object), &QPushButton::clicked, object, deliver);
   } else if (event == Event::Click && kind == ControlKind::OptionButton) {
     QObject::connect(static_cast<QRadioButton*>(object), &QRadioButton::clicked, object, deliver);
-  } else if (kind == ControlKind::Label && (event == Event::Click || event == Event::DoubleClick)) {
-    auto* label = static_cast<LabelWidget*>(object);
-    QObject::connect(label, event == Event::Click ? &LabelWidget::clicked : &LabelWidget::doubleClicked, label, deliver);
-  } else if (kind == ControlKind::Frame && (event == Event::Click || event == Event::DoubleClick)) {
-    auto* frame = static_cast<FrameWidget*>(object);
-    QObject::connect(frame, event == Event::Click ? &FrameWidget::clicked : &FrameWidget::doubleClicked, frame, deliver);
+  } else if ((kind == ControlKind::Label || kind == ControlKind::Frame) &&
+             (event == Event::Click || event == Event::DoubleClick)) {
+    auto* clickable = static_cast<ClickableWidget*>(object);
+    QObject::connect(clickable, event == Event::Click ? &ClickableWidget::clicked : &ClickableWidget::doubleClicked,
+                     clickable, deliver);
   } else if (event == Event::Change && kind == ControlKind::VScrollBar) {
     QObject::connect(static_cast<ScrollBarWidget*>(object), &ScrollBarWidget::changed, object, deliver);
   } else if (event == Event::Tick && kind == ControlKind::Timer) {

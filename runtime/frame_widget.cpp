@@ -2,7 +2,6 @@
 
 #include "geometry.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace forms {
@@ -14,8 +13,8 @@ constexpr int kCaptionPadding = 2;
 } // namespace
 
 FrameWidget::FrameWidget(const ControlRow& row, const QFont& font, QWidget* parent)
-    : QWidget(parent),
-      caption_(QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size()))),
+    : ClickableWidget(parent),
+      caption_(toQString(row.caption)),
       back_(row.back == kDefaultColour ? palette().color(QPalette::Window) : toQColor(row.back)),
       fore_(row.fore == kDefaultColour ? palette().color(QPalette::WindowText) : toQColor(row.fore)) {
   setFont(font);
@@ -41,14 +40,6 @@ void FrameWidget::paintEvent(QPaintEvent*) {
   painter.fillRect(gap, back_);
   painter.setPen(fore_);
   painter.drawText(gap, Qt::AlignCenter | Qt::TextSingleLine, caption_);
-}
-
-void FrameWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
-}
-
-void FrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 
 } // namespace forms

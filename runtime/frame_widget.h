@@ -2,13 +2,13 @@
 
 #include "forms_runtime.h"
 
-#include <QWidget>
+#include "clickable_widget.h"
 
 namespace forms {
 
 // A frame: a container that fills its back colour and draws an etched border, with its caption,
 // if any, set into the top edge of the border in the fore colour.
-class FrameWidget : public QWidget {
+class FrameWidget : public ClickableWidget {
   Q_OBJECT
 
  public:
@@ -16,14 +16,8 @@ class FrameWidget : public QWidget {
 
   const QString& caption() const { return caption_; }
 
- signals:
-  void clicked();
-  void doubleClicked();
-
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   QString caption_;

@@ -22,7 +22,7 @@ void substituteWindowsFamilies() {
 
 QFont toQFont(const FontSpec& spec) {
   substituteWindowsFamilies();
-  QFont font(QString::fromUtf8(spec.family.data(), static_cast<int>(spec.family.size())));
+  QFont font(toQString(spec.family));
   font.setPixelSize(static_cast<int>(std::lround(spec.points * 96.0 / 72.0)));
   font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
   font.setStyleHint(QFont::SansSerif);

@@ -1,13 +1,15 @@
 #pragma once
 
 // Layout units to toolkit units: twips to pixels at 96 dpi, 0x00BBGGRR to QColor, font specs to
-// QFont with pixel sizes (so drawing does not depend on the screen's dpi setting).
+// QFont with pixel sizes (so drawing does not depend on the screen's dpi setting), UTF-8 texts to
+// QString.
 
 #include "forms_runtime.h"
 
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 #include <cmath>
 
@@ -24,6 +26,10 @@ inline QRect toPixelRect(Twips left, Twips top, Twips width, Twips height) {
 inline QColor toQColor(Colour colour) {
   return {static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
           static_cast<int>((colour >> 16) & 0xFFu)};
+}
+
+inline QString toQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The font of a control: its own, else the window's default font.

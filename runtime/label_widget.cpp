@@ -3,14 +3,13 @@
 #include "caption_wrap.h"
 #include "geometry.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace forms {
 
 LabelWidget::LabelWidget(const ControlRow& row, const QFont& font, QWidget* parent)
-    : QWidget(parent),
-      caption_(QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size()))),
+    : ClickableWidget(parent),
+      caption_(toQString(row.caption)),
       back_(row.back == kDefaultColour ? palette().color(QPalette::Window) : toQColor(row.back)),
       fore_(row.fore == kDefaultColour ? palette().color(QPalette::WindowText) : toQColor(row.fore)),
       centred_((row.settings & kCentred) != 0),
@@ -51,14 +50,6 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(area.left(), y, area.width(), lineHeight), flags, line);
     y += lineHeight;
   }
-}
-
-void LabelWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
-}
-
-void LabelWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 
 } // namespace forms

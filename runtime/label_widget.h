@@ -3,14 +3,14 @@
 #include "forms_runtime.h"
 
 #include <QStringList>
-#include <QWidget>
+#include "clickable_widget.h"
 
 namespace forms {
 
 // A label: paints its back colour over its whole rectangle and its caption from the top-left
 // corner, broken at blanks within its width (or centred, line by line), with an optional
 // single-line border.
-class LabelWidget : public QWidget {
+class LabelWidget : public ClickableWidget {
   Q_OBJECT
 
  public:
@@ -20,15 +20,9 @@ class LabelWidget : public QWidget {
   void setCaption(const QString& caption);
   const QStringList& lines() const { return lines_; }
 
- signals:
-  void clicked();
-  void doubleClicked();
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void rewrap();

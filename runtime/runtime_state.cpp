@@ -1,6 +1,7 @@
 #include "runtime_state.h"
 
 #include "form_impl.h"
+#include "geometry.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,7 +12,6 @@
 namespace forms {
 namespace {
 
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
 
 QMessageBox::Icon iconOf(int flags) {
   switch (flags & 0x70) {
