@@ -3,8 +3,11 @@
 #include "caption_wrap.h"
 #include "geometry.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace forms {
 
@@ -22,9 +25,17 @@ LabelWidget::LabelWidget(const ControlRow& row, const QFont& font, QWidget* pare
 
 void LabelWidget::setCaption(const QString& caption) {
   if (caption == caption_) return;
-  caption_ = caption;
+  const QString before = std::exchange(caption_, caption);
   rewrap();
   update();
+  if (QAccessible::isActive()) { // a screen reader hears the readout change
+    QAccessibleTextUpdateEvent changed(this, 0, before, caption_);
+    QAccessible::updateAccessibility(&changed);
+    if (accessibleName().isEmpty()) {
+      QAccessibleEvent renamed(this, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&renamed);
+    }
+  }
 }
 
 QRect LabelWidget::textArea() const { return bordered_ ? rect().adjusted(1, 1, -1, -1) : rect(); }
