@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QRectF>
 
 #include <cmath>
 
@@ -25,6 +26,11 @@ inline QColor toQColor(Colour colour) {
   return {static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
           static_cast<int>((colour >> 16) & 0xFFu)};
 }
+
+// The outline through the middle of a rectangle's edge pixels. Drawn with a pen one pixel wide it
+// covers exactly those pixels, also when a pixel is 2 x 2 device pixels; an outline on the pixel
+// edges would fall half outside them and be cut or shifted at a device pixel ratio of 2.
+inline QRectF throughEdgePixels(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
 
 // The font of a control: its own, else the window's default font.
 QFont toQFont(const FontSpec& spec);

@@ -49,7 +49,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), back_);
   if (bordered_) {
     painter.setPen(fore_);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(throughEdgePixels(rect()));
   }
   painter.setPen(fore_);
   const QRect area = textArea();
