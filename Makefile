@@ -1,9 +1,10 @@
 # Quick start on a fresh Debian machine:
-#   make run    installs what is missing, builds and starts the bench
-#   make test   installs what is missing, builds and runs the whole test suite
+#   make run      installs what is missing, builds and starts the bench
+#   make test     installs what is missing, builds and runs the whole test suite
+#   make package  builds the Debian package build/stokes-bench_<version>_<arch>.deb
 BUILD := build
 
-.PHONY: run test build deps test-deps clean
+.PHONY: run test package build deps test-deps package-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -14,6 +15,9 @@ run: deps build
 test: test-deps build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure
 
+package: package-deps build
+	cd $(BUILD) && cpack -G DEB
+
 build:
 	cmake --preset default
 	cmake --build $(BUILD)
@@ -23,6 +27,9 @@ deps:
 
 test-deps:
 	scripts/install-deps test
+
+package-deps:
+	scripts/install-deps package
 
 clean:
 	rm -rf $(BUILD)

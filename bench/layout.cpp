@@ -7,6 +7,7 @@
 namespace bench {
 namespace {
 
+using forms::AccessibleRow;
 using forms::ControlKind;
 using forms::ControlRow;
 using forms::FontSpec;
@@ -102,8 +103,30 @@ constexpr TimerRow kTimers[] = {
     {32, "Timer1", 100},
 };
 
-constexpr forms::FormLayout kLabor10{
-    "Labor10", "МЕТОД СТОКСА", kLightBlue, 7755, 6660, &kDefaultFont, kControls, kShapes, kLines, kTimers};
+// Control, name, description: what a screen reader says of the controls whose captions do not
+// tell what they are. The buttons, the title, the panels with a caption and the texts of the
+// reference table go by their captions.
+constexpr AccessibleRow kAccessible[] = {
+    {"Frame2", "Диаметр шарика и температура жидкости"},
+    {"VScroll1", "Диаметр шарика", "в делениях шкалы, от 14 до 16"},
+    {"D", "Выбранный диаметр шарика"},
+    {"Frame4", "Температура жидкости"},
+    {"Option1", "10 градусов"},
+    {"Option2", "20 градусов"},
+    {"Option3", "30 градусов"},
+    {"Option4", "50 градусов"},
+    {"Tim", "Время падения шарика, секунды"},
+    {"Command1", "", "Отпустить шарик и запустить секундомер"},
+    {"Command2", "", "Остановить секундомер"},
+    {"Command3", "", "Вернуть шарик наверх и обнулить секундомер"},
+    {"Shape1", "Сосуд с жидкостью"},
+    {"Shape4", "Шарик"},
+    {"Shape6", "Метка 1"},
+    {"Shape5", "Метка 2"},
+};
+
+constexpr forms::FormLayout kLabor10{"Labor10", "МЕТОД СТОКСА", kLightBlue, 7755, 6660, &kDefaultFont,
+                                     kControls, kShapes, kLines, kTimers, kAccessible, "stokes-bench.svg"};
 
 struct Binding {
   std::string_view control;

@@ -29,13 +29,12 @@ void CommandButtonWidget::paintEvent(QPaintEvent* event) {
   const QColor& outerDark = sunken ? white : black;
   const QColor& innerLight = sunken ? grey : faceColour;
   const QColor& innerDark = sunken ? faceColour : grey;
+  // Filled one-pixel strips stay whole at any device pixel ratio.
   const auto bevel = [&](const QRect& edge, const QColor& light, const QColor& dark) {
-    painter.setPen(light);
-    painter.drawLine(edge.topLeft(), edge.topRight());
-    painter.drawLine(edge.topLeft(), edge.bottomLeft());
-    painter.setPen(dark);
-    painter.drawLine(edge.bottomLeft(), edge.bottomRight());
-    painter.drawLine(edge.topRight(), edge.bottomRight());
+    painter.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), light);
+    painter.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), light);
+    painter.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), dark);
+    painter.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), dark);
   };
   bevel(face, outerLight, outerDark);
   bevel(face.adjusted(1, 1, -1, -1), innerLight, innerDark);

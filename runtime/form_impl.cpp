@@ -1,6 +1,7 @@
 #include "form_impl.h"
 
 #include "command_button_widget.h"
+#include "accessibility.h"
 #include "frame_widget.h"
 #include "geometry.h"
 #include "label_widget.h"
@@ -9,9 +10,13 @@
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
 
+#include <QFile>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QWidget>
 
@@ -49,6 +54,23 @@ void setColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   widget.setPalette(palette);
 }
 
+// The icon drawn at the sizes that title bars, task bars and menus ask for.
+QIcon iconFromPicture(std::string_view file) {
+  const QString path = QStringLiteral(":/pictures/") + toQString(file);
+  QSvgRenderer picture(path);
+  if (!picture.isValid()) throw std::invalid_argument("layout: icon " + path.toStdString() + " is no embedded SVG picture");
+  QIcon icon;
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    picture.render(&painter);
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
 struct Stacked {
   QWidget* widget;
   int nr;
@@ -66,6 +88,8 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), window_(std::mak
     window_->setAutoFillBackground(true);
   }
   window_->resize(toPixels(layout.clientWidth), toPixels(layout.clientHeight));
+  if (!layout.icon.empty()) window_->setWindowIcon(iconFromPicture(layout.icon));
+  installAccessibility();
   build();
   Runtime::get().attach(this);
 }
@@ -174,6 +198,14 @@ void FormImpl::build() {
     return a.graphical != b.graphical ? a.graphical : a.nr > b.nr;
   });
   for (const Stacked& entry : stacked) entry.widget->raise();
+
+  // A layout that lacks a control (tests take controls away) keeps the names of the others.
+  for (const AccessibleRow& row : layout_.accessible) {
+    auto* widget = qobject_cast<QWidget*>(object(row.control));
+    if (!widget) continue;
+    if (!row.name.empty()) widget->setAccessibleName(toQString(row.name));
+    if (!row.description.empty()) widget->setAccessibleDescription(toQString(row.description));
+  }
 
   chainTabOrder();
 }

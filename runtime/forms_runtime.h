@@ -103,6 +103,15 @@ struct Rows {
   const Row* end() const { return data + size; }
 };
 
+// What a screen reader says of a control besides what it shows: a name (for a control whose
+// caption does not tell what it is, or that has none) and a description. An empty name keeps the
+// control's own: its caption, or the window's title.
+struct AccessibleRow {
+  std::string_view control;
+  std::string_view name;
+  std::string_view description = {};
+};
+
 struct FormLayout {
   std::string_view name;
   std::string_view caption;
@@ -113,6 +122,10 @@ struct FormLayout {
   Rows<ShapeRow> shapes;
   Rows<LineRow> lines;
   Rows<TimerRow> timers;
+  Rows<AccessibleRow> accessible;
+  // The window's icon: the file name of an SVG picture that the program embeds as a resource under
+  // the prefix "/pictures" (CMake: qt_add_resources(... PREFIX /pictures ...)). Empty: no icon.
+  std::string_view icon;
 };
 
 enum class Event { Load, Click, DoubleClick, Change, Tick };

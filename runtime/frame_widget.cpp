@@ -30,9 +30,9 @@ void FrameWidget::paintEvent(QPaintEvent*) {
   const int borderTop = caption_.isEmpty() ? 0 : fontMetrics().height() / 2;
   const QRect outer(0, borderTop, width() - 1, height() - borderTop - 1);
   painter.setPen(palette().color(QPalette::Dark));
-  painter.drawRect(outer.adjusted(0, 0, -1, -1));
+  painter.drawRect(throughEdgePixels(outer));
   painter.setPen(palette().color(QPalette::Light));
-  painter.drawRect(outer.adjusted(1, 1, 0, 0));
+  painter.drawRect(throughEdgePixels(outer.translated(1, 1)));
 
   if (caption_.isEmpty()) return;
   const int textWidth = fontMetrics().horizontalAdvance(caption_);

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QRectF>
 
 #include <cmath>
 
@@ -31,6 +32,10 @@ inline QColor toQColor(Colour colour) {
 inline QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+// The outline through the middle of a rectangle's edge pixels. Drawn with a pen one pixel wide it
+// covers exactly those pixels, also when a pixel is 2 x 2 device pixels; an outline on the pixel
+// edges would fall half outside them and be cut or shifted at a device pixel ratio of 2.
+inline QRectF throughEdgePixels(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
 
 // The font of a control: its own, else the window's default font.
 QFont toQFont(const FontSpec& spec);

@@ -3,7 +3,10 @@
 #include "caption_wrap.h"
 #include "geometry.h"
 
+#include <QAccessible>
 #include <QPainter>
+
+#include <utility>
 
 namespace forms {
 
@@ -21,9 +24,17 @@ LabelWidget::LabelWidget(const ControlRow& row, const QFont& font, QWidget* pare
 
 void LabelWidget::setCaption(const QString& caption) {
   if (caption == caption_) return;
-  caption_ = caption;
+  const QString before = std::exchange(caption_, caption);
   rewrap();
   update();
+  if (QAccessible::isActive()) { // a screen reader hears the readout change
+    QAccessibleTextUpdateEvent changed(this, 0, before, caption_);
+    QAccessible::updateAccessibility(&changed);
+    if (accessibleName().isEmpty()) {
+      QAccessibleEvent renamed(this, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&renamed);
+    }
+  }
 }
 
 QRect LabelWidget::textArea() const { return bordered_ ? rect().adjusted(1, 1, -1, -1) : rect(); }
@@ -37,7 +48,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), back_);
   if (bordered_) {
     painter.setPen(fore_);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.drawRect(throughEdgePixels(rect()));
   }
   painter.setPen(fore_);
   const QRect area = textArea();

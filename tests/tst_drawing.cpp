@@ -1,6 +1,7 @@
 // Pixel probes on a picture of the window: a wrong position, colour or drawing order shows here.
 
 #include "bench_fixture.h"
+#include "drawing_probes.h"
 #include "runtime/caption_wrap.h"
 
 #include <QApplication>
@@ -8,15 +9,6 @@
 #include <QImage>
 #include <QMap>
 #include <QTest>
-
-namespace {
-
-// Client-area pixels of containers.
-const QPoint kFrame1(16, 280);
-const QPoint kFrame2(16, 8);
-const QPoint kFrame3(584, 208);
-
-} // namespace
 
 class Drawing : public QObject {
   Q_OBJECT
@@ -40,7 +32,7 @@ class Drawing : public QObject {
 };
 
 QImage Drawing::grab(BenchFixture& bench) {
-  bench.window()->resize(900, 560); // wide enough for every control
+  bench.window()->resize(kPictureSize);
   return bench.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -53,40 +45,7 @@ void Drawing::initTestCase() {
 void Drawing::probes_data() {
   QTest::addColumn<QPoint>("at");
   QTest::addColumn<QColor>("colour");
-  const QColor window(192, 192, 255), orange(255, 128, 0), blue(0, 0, 255), black(0, 0, 0), panel(224, 224, 224);
-  QTest::newRow("window background") << QPoint(500, 20) << window;
-  QTest::newRow("liquid column") << QPoint(380, 300) << orange;
-  QTest::newRow("air above the liquid") << QPoint(380, 40) << window;
-  QTest::newRow("surface: outline of the air") << QPoint(380, 64) << black;
-  QTest::newRow("just below the surface") << QPoint(380, 66) << orange;
-  QTest::newRow("wall strip left of the liquid") << QPoint(324, 300) << blue;
-  QTest::newRow("wall's outer edge") << QPoint(323, 300) << blue;
-  QTest::newRow("outside the wall") << QPoint(322, 300) << window;
-  QTest::newRow("liquid's own outline") << QPoint(328, 300) << black;
-  QTest::newRow("wall strip right of the liquid") << QPoint(436, 300) << blue;
-  QTest::newRow("wall above the vessel") << QPoint(380, 21) << blue;
-  QTest::newRow("mark 1") << QPoint(416, 108) << blue;
-  QTest::newRow("mark 2") << QPoint(416, 372) << blue;
-  QTest::newRow("ball's core") << QPoint(380, 108) << QColor(64, 64, 64);
-  QTest::newRow("ball's outline") << QPoint(376, 108) << black;
-  QTest::newRow("liquid beside the ball") << QPoint(372, 108) << orange;
-  QTest::newRow("stand") << QPoint(380, 504) << blue;
-  QTest::newRow("stand's outline") << QPoint(288, 504) << QColor(128, 128, 255);
-  QTest::newRow("label 1") << QPoint(470, 100) << QColor(184, 190, 250);
-  QTest::newRow("label 2") << QPoint(462, 370) << QColor(184, 190, 250);
-  QTest::newRow("line along the top edge") << QPoint(20, 1) << QColor(128, 128, 255);
-  QTest::newRow("setup panel") << kFrame2 + QPoint(10, 90) << panel;
-  QTest::newRow("stopwatch panel") << kFrame1 + QPoint(10, 200) << panel;
-  QTest::newRow("reference panel") << kFrame3 + QPoint(200, 280) << panel;
-  QTest::newRow("rule in front of label 'температура'") << kFrame3 + QPoint(40, 152) << blue;
-  QTest::newRow("vertical rule of the table") << kFrame3 + QPoint(120, 250) << blue;
-  QTest::newRow("diameter readout's border") << kFrame2 + QPoint(56, 150) << black;
-  QTest::newRow("inside the diameter readout") << kFrame2 + QPoint(60, 150) << panel;
-  QTest::newRow("display's face") << kFrame1 + QPoint(60, 90) << panel;
-  QTest::newRow("start button's flat face") << kFrame1 + QPoint(72 + 6, 112 + 20) << panel;
-  QTest::newRow("start button's bevel, bottom") << kFrame1 + QPoint(72 + 20, 112 + 24) << black;
-  QTest::newRow("start button's bevel, top") << kFrame1 + QPoint(72 + 20, 112) << QColor(255, 255, 255);
-  QTest::newRow("title's back") << QPoint(820, 114) << window;
+  for (const DrawingProbe& probe : drawingProbes()) QTest::newRow(probe.what) << probe.at << probe.colour;
 }
 
 void Drawing::probes() {

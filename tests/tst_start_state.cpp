@@ -3,7 +3,10 @@
 #include "bench_fixture.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPainter>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +18,7 @@ class StartState : public QObject {
   void afterLoadStep();
   void everyControlOfTheLayout();
   void windowShownMaximized();
+  void windowShowsTheDesktopIcon();
 };
 
 void StartState::afterLoadStep() {
@@ -64,6 +68,23 @@ void StartState::windowShownMaximized() {
   QVERIFY(QTest::qWaitForWindowExposed(bench.window()));
   QVERIFY(bench.window()->windowState() & Qt::WindowMaximized);
   QCOMPARE(QApplication::focusWidget(), bench.widget("Command1"));
+}
+
+// The window's icon is the picture that is installed for the desktop's menus, drawn at each size.
+void StartState::windowShowsTheDesktopIcon() {
+  BenchFixture bench;
+  const QIcon icon = bench.window()->windowIcon();
+  QVERIFY(!icon.isNull());
+  QSvgRenderer installed(QStringLiteral(STOKES_DESKTOP_ICON));
+  QVERIFY(installed.isValid());
+  for (const int size : {16, 48, 256}) {
+    QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QPainter painter(&expected);
+    installed.render(&painter);
+    painter.end();
+    QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+  }
 }
 
 QTEST_MAIN(StartState)

@@ -1,0 +1,63 @@
+#pragma once
+
+// Points of the window's picture and the colours they must show, in logical pixels of the client
+// area: a wrong position, colour or drawing order shows at one of them.
+
+#include <QColor>
+#include <QPoint>
+#include <QSize>
+
+#include <vector>
+
+struct DrawingProbe {
+  const char* what;
+  QPoint at;
+  QColor colour;
+};
+
+// Client-area pixels of containers.
+inline const QPoint kFrame1(16, 280);
+inline const QPoint kFrame2(16, 8);
+inline const QPoint kFrame3(584, 208);
+
+// The window is grabbed at this size, wide enough for every control.
+inline const QSize kPictureSize(900, 560);
+
+inline std::vector<DrawingProbe> drawingProbes() {
+  const QColor window(192, 192, 255), orange(255, 128, 0), blue(0, 0, 255), black(0, 0, 0), panel(224, 224, 224);
+  return {
+      {"window background", QPoint(500, 20), window},
+      {"liquid column", QPoint(380, 300), orange},
+      {"air above the liquid", QPoint(380, 40), window},
+      {"surface: outline of the air", QPoint(380, 64), black},
+      {"just below the surface", QPoint(380, 66), orange},
+      {"wall strip left of the liquid", QPoint(324, 300), blue},
+      {"wall's outer edge", QPoint(323, 300), blue},
+      {"outside the wall", QPoint(322, 300), window},
+      {"liquid's own outline", QPoint(328, 300), black},
+      {"wall strip right of the liquid", QPoint(436, 300), blue},
+      {"wall above the vessel", QPoint(380, 21), blue},
+      {"mark 1", QPoint(416, 108), blue},
+      {"mark 2", QPoint(416, 372), blue},
+      {"ball's core", QPoint(380, 108), QColor(64, 64, 64)},
+      {"ball's outline", QPoint(376, 108), black},
+      {"liquid beside the ball", QPoint(372, 108), orange},
+      {"stand", QPoint(380, 504), blue},
+      {"stand's outline", QPoint(288, 504), QColor(128, 128, 255)},
+      {"label 1", QPoint(470, 100), QColor(184, 190, 250)},
+      {"label 2", QPoint(462, 370), QColor(184, 190, 250)},
+      {"line along the top edge", QPoint(20, 1), QColor(128, 128, 255)},
+      {"setup panel", kFrame2 + QPoint(10, 90), panel},
+      {"stopwatch panel", kFrame1 + QPoint(10, 200), panel},
+      {"reference panel", kFrame3 + QPoint(200, 280), panel},
+      {"rule in front of label 'температура'", kFrame3 + QPoint(40, 152), blue},
+      {"vertical rule of the table", kFrame3 + QPoint(120, 250), blue},
+      {"diameter readout's border", kFrame2 + QPoint(56, 150), black},
+      {"inside the diameter readout", kFrame2 + QPoint(60, 150), panel},
+      {"display's face", kFrame1 + QPoint(60, 90), panel},
+      {"start button's flat face", kFrame1 + QPoint(72 + 6, 112 + 20), panel},
+      {"start button's bevel, bottom", kFrame1 + QPoint(72 + 20, 112 + 24), black},
+      {"start button's bevel, top", kFrame1 + QPoint(72 + 20, 112), QColor(255, 255, 255)},
+      {"title's back", QPoint(820, 114), window},
+  };
+}
