@@ -1,9 +1,10 @@
 # Quick start on a fresh Debian machine:
 #   make run    installs what is missing, builds and starts the bench
 #   make test   installs what is missing, builds and runs the whole test suite
+#   make perf   installs what is missing, builds the benchmarks and measures (perf/run, a few minutes)
 BUILD := build
 
-.PHONY: run test build deps test-deps clean
+.PHONY: run test perf build deps test-deps all-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -14,6 +15,11 @@ run: deps build
 test: test-deps build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure
 
+perf: all-deps
+	cmake --preset default -DSTOKES_BUILD_PERF=ON
+	cmake --build $(BUILD) --target perf-programs
+	perf/run $(BUILD)
+
 build:
 	cmake --preset default
 	cmake --build $(BUILD)
@@ -23,6 +29,9 @@ deps:
 
 test-deps:
 	scripts/install-deps test
+
+all-deps:
+	scripts/install-deps all
 
 clean:
 	rm -rf $(BUILD)
