@@ -41,9 +41,9 @@ void measure(benchmark::State& state, Call call, Restore restore) {
   long calls = 0;
   long allocations = 0;
   for (auto _ : state) {
-    const long before = perf::allocations();
+    const long before = heap::allocations();
     call();
-    allocations += perf::allocations() - before;
+    allocations += heap::allocations() - before;
     if (++calls % kCallsBetweenPaints == 0) {
       state.PauseTiming();
       QApplication::processEvents();

@@ -34,8 +34,8 @@ void* realloc(void* block, std::size_t size) {
 
 } // extern "C"
 
-namespace perf {
+namespace heap {
 
 long allocations() { return count.load(); }
 
-} // namespace perf
+} // namespace heap

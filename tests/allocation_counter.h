@@ -4,8 +4,8 @@
 // every operator new, which allocates through malloc. The toolkit's strings allocate with malloc
 // directly, so counting operator new alone would miss them.
 
-namespace perf {
+namespace heap {
 
 long allocations();
 
-} // namespace perf
+} // namespace heap

@@ -17,9 +17,9 @@ namespace {
 template <class Call>
 long allocationsOf(Call call) {
   QApplication::processEvents();
-  const long before = perf::allocations();
+  const long before = heap::allocations();
   call();
-  return perf::allocations() - before;
+  return heap::allocations() - before;
 }
 
 } // namespace
