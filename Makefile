@@ -2,9 +2,10 @@
 #   make run      installs what is missing, builds and starts the bench
 #   make test     installs what is missing, builds and runs the whole test suite
 #   make package  builds the Debian package build/stokes-bench_<version>_<arch>.deb
+#   make perf     builds the benchmarks and measures against the toolkit's floor (a few minutes)
 BUILD := build
 
-.PHONY: run test package build deps test-deps package-deps clean
+.PHONY: run test package perf build deps test-deps package-deps all-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -18,6 +19,11 @@ test: test-deps build
 package: package-deps build
 	cd $(BUILD) && cpack -G DEB
 
+perf: all-deps
+	cmake --preset default -DSTOKES_BUILD_PERF=ON
+	cmake --build $(BUILD) --target perf-programs
+	perf/run $(BUILD)
+
 build:
 	cmake --preset default
 	cmake --build $(BUILD)
@@ -30,6 +36,9 @@ test-deps:
 
 package-deps:
 	scripts/install-deps package
+
+all-deps:
+	scripts/install-deps all
 
 clean:
 	rm -rf $(BUILD)

@@ -3,6 +3,7 @@
 #include "forms_runtime.h"
 
 #include "form_impl.h"
+#include "measurement.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -31,6 +32,7 @@ int Application::run(Form& form) {
   Runtime& runtime = Runtime::get();
   form.impl().load();
   if (const auto status = runtime.exitStatus()) return *status;
+  const auto measurement = Measurement::fromEnvironment(form.impl());
   form.impl().show();
   const int status = QApplication::exec();
   return runtime.exitStatus().value_or(status);

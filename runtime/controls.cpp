@@ -16,6 +16,18 @@ namespace forms {
 namespace {
 
 
+// The texts that handlers read are mostly numbers: plain ASCII goes straight into the string, where
+// a short one needs no heap at all; other text goes the general way through UTF-8.
+std::string toStdString(const QString& text) {
+  std::string ascii(static_cast<std::size_t>(text.size()), '\0');
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c >= 0x80) return text.toStdString();
+    ascii[static_cast<std::size_t>(i)] = static_cast<char>(c);
+  }
+  return ascii;
+}
+
 } // namespace
 
 Form::Form(const FormLayout& layout) : impl_(std::make_unique<FormImpl>(layout)) {}
@@ -30,7 +42,7 @@ void Form::on(std::string_view control, Event event, std::function<void()> handl
 
 std::string Label::caption() const {
   return form_->impl().step<LabelWidget>(name_, ControlKind::Label, "Caption",
-                                         [](LabelWidget& label) { return label.caption().toStdString(); });
+                                         [](LabelWidget& label) { return toStdString(label.caption()); });
 }
 
 void Label::setCaption(std::string_view text) const {
@@ -40,7 +52,7 @@ void Label::setCaption(std::string_view text) const {
 
 std::string TextBox::text() const {
   return form_->impl().step<QLineEdit>(name_, ControlKind::TextBox, "Text",
-                                       [](QLineEdit& edit) { return edit.text().toStdString(); });
+                                       [](QLineEdit& edit) { return toStdString(edit.text()); });
 }
 
 void TextBox::setText(std::string_view text) const {

@@ -2,6 +2,7 @@
 
 #include "geometry.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace forms {
@@ -22,7 +23,17 @@ FrameWidget::FrameWidget(const ControlRow& row, const QFont& font, QWidget* pare
   setFocusPolicy(Qt::NoFocus);
 }
 
-void FrameWidget::paintEvent(QPaintEvent*) {
+QRect FrameWidget::captionGap() const {
+  if (captionWidth_ < 0) captionWidth_ = fontMetrics().horizontalAdvance(caption_);
+  return {kCaptionIndent, 0, captionWidth_ + 2 * kCaptionPadding, fontMetrics().height()};
+}
+
+void FrameWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) captionWidth_ = -1;
+  ClickableWidget::changeEvent(event);
+}
+
+void FrameWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(rect(), back_);
 
@@ -34,9 +45,10 @@ void FrameWidget::paintEvent(QPaintEvent*) {
   painter.setPen(palette().color(QPalette::Light));
   painter.drawRect(throughEdgePixels(outer.translated(1, 1)));
 
+  // Controls inside the frame repaint it beneath them; the caption is laid out only when it shows.
   if (caption_.isEmpty()) return;
-  const int textWidth = fontMetrics().horizontalAdvance(caption_);
-  const QRect gap(kCaptionIndent, 0, textWidth + 2 * kCaptionPadding, fontMetrics().height());
+  const QRect gap = captionGap();
+  if (!event->region().intersects(gap)) return;
   painter.fillRect(gap, back_);
   painter.setPen(fore_);
   painter.drawText(gap, Qt::AlignCenter | Qt::TextSingleLine, caption_);

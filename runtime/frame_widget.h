@@ -18,9 +18,13 @@ class FrameWidget : public ClickableWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  QRect captionGap() const;
+
   QString caption_;
+  mutable int captionWidth_ = -1; // pixels; measured once per font, not at every paint
   QColor back_;
   QColor fore_;
 };

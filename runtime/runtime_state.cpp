@@ -5,7 +5,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTime>
+
+#include <ctime>
 
 #include <algorithm>
 
@@ -32,7 +33,13 @@ Runtime& Runtime::get() {
 
 float Runtime::secondsSinceMidnight() const {
   if (clock) return clock();
-  return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
+  // The C library's clock: the toolkit's time of day builds a date-time object for every reading.
+  timespec now{};
+  std::tm local{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  localtime_r(&now.tv_sec, &local);
+  const long milliseconds = ((local.tm_hour * 60L + local.tm_min) * 60 + local.tm_sec) * 1000 + now.tv_nsec / 1000000;
+  return static_cast<float>(milliseconds / 1000.0);
 }
 
 int Runtime::showMessage(std::string_view prompt, int flags, std::string_view title) const {

@@ -2,6 +2,7 @@
 
 #include "geometry.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace forms {
@@ -10,6 +11,10 @@ ShapeWidget::ShapeWidget(const ShapeRow& row, QWidget* parent)
     : QWidget(parent), row_(row), top_(static_cast<float>(row.top)), overhang_(row.outlineWidth / 2) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
+  // A filled rectangle whose outline lies within it covers every pixel of the widget: what lies
+  // behind it (the window's back) need not be painted when something in front of it moves.
+  if (row.form == ShapeForm::Rectangle && row.interior != Interior::Transparent && overhang_ == 0)
+    setAttribute(Qt::WA_OpaquePaintEvent);
   place();
 }
 
@@ -24,10 +29,17 @@ void ShapeWidget::place() {
   setGeometry(shape.adjusted(-overhang_, -overhang_, overhang_, overhang_));
 }
 
-void ShapeWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+void ShapeWidget::paintEvent(QPaintEvent* event) {
   const QRect shape = rect().adjusted(overhang_, overhang_, -overhang_, -overhang_);
   const bool circle = row_.form == ShapeForm::Circle;
+  const int width = row_.outlineWidth;
+  // Inside a transparent rectangle nothing is drawn: a repaint there (the ball passing behind the
+  // vessel's wall) leaves the outline alone.
+  const int inner = width - width / 2; // outline pixels inside the edge
+  if (!circle && row_.interior == Interior::Transparent &&
+      shape.adjusted(inner, inner, -inner, -inner).contains(event->region().boundingRect()))
+    return;
+  QPainter painter(this);
 
   if (row_.interior != Interior::Transparent) {
     const QColor colour = toQColor(row_.interiorColour);
@@ -42,7 +54,6 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
 
   // An outline of w pixels covers w/2 pixels outside the edge and the rest inside it. Its centre
   // line lies on the pixel edge for even widths and on the middle of the edge pixel for odd ones.
-  const int width = row_.outlineWidth;
   if (width <= 0) return;
   const qreal inset = (width % 2 != 0) ? 0.5 : 0.0;
   const QRectF centreLine = QRectF(shape).adjusted(inset, inset, -inset, -inset);

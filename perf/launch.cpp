@@ -1,0 +1,218 @@
+// Starts a windowed program on the current X display and measures it from the outside:
+//   map_ms          wall time from launch until the window manager maps the program's window
+//   startup_cpu_ms  CPU time of the process (all its threads) once the window has settled: mapped
+//                   and then quiet, under 0.5 ms of CPU in 250 ms
+//   peak_rss_kb     peak resident memory at that moment
+// With --fall SECONDS it then clicks the points given with --click X,Y (in the window's pixels, in
+// their order, through xdotool) and reports the CPU time and peak memory over the SECONDS that follow:
+//   run_cpu_ms, run_wall_ms, run_peak_rss_kb
+// At the end it closes the window as a user would (WM_DELETE_WINDOW) and waits for the program.
+//
+//   perf-launch [--fall SECONDS] [--click X,Y]... -- PROGRAM [ARGS...]
+
+#include <xcb/xcb.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// CPU time of all live threads of the process, in ms, at nanosecond resolution.
+double cpuMilliseconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (!dir) return -1;
+  double total = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+    unsigned long long nanoseconds = 0;
+    if (schedstat >> nanoseconds) total += nanoseconds / 1e6;
+  }
+  closedir(dir);
+  return total;
+}
+
+long peakResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+bool alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+xcb_atom_t atom(xcb_connection_t* x, const char* name) {
+  auto* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
+  const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return value;
+}
+
+// Waits for the first top-level window that is mapped after the launch; returns the program's
+// own window (inside the manager's frame) or 0 if the program ended first.
+xcb_window_t waitForMap(xcb_connection_t* x, pid_t pid) {
+  std::unordered_map<xcb_window_t, xcb_window_t> clientOfFrame;
+  while (alive(pid)) {
+    xcb_generic_event_t* event = xcb_poll_for_event(x);
+    if (!event) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      continue;
+    }
+    xcb_window_t mapped = 0;
+    switch (event->response_type & 0x7f) {
+      case XCB_REPARENT_NOTIFY: {
+        auto* reparent = reinterpret_cast<xcb_reparent_notify_event_t*>(event);
+        clientOfFrame[reparent->parent] = reparent->window;
+        break;
+      }
+      case XCB_MAP_NOTIFY: {
+        auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+        if (!map->override_redirect) {
+          const auto client = clientOfFrame.find(map->window);
+          mapped = client != clientOfFrame.end() ? client->second : map->window; // framed or bare
+        }
+        break;
+      }
+    }
+    std::free(event);
+    if (mapped) return mapped;
+  }
+  return 0;
+}
+
+// Returns once the process has used under 0.5 ms of CPU in 250 ms, or after longestMs.
+void waitUntilQuiet(pid_t pid, double longestMs) {
+  constexpr double kQuietMs = 250, kQuietCpuMs = 0.5;
+  const auto start = Clock::now();
+  double windowStartCpu = cpuMilliseconds(pid);
+  auto windowStart = Clock::now();
+  while (millisecondsSince(start) < longestMs && alive(pid)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const double cpu = cpuMilliseconds(pid);
+    if (cpu - windowStartCpu > kQuietCpuMs) {
+      windowStartCpu = cpu;
+      windowStart = Clock::now();
+    } else if (millisecondsSince(windowStart) >= kQuietMs) {
+      return;
+    }
+  }
+}
+
+void close(xcb_connection_t* x, xcb_window_t window) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = atom(x, "WM_PROTOCOLS");
+  message.data.data32[0] = atom(x, "WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(x, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+  xcb_flush(x);
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: perf-launch [--fall SECONDS] [--click X,Y]... -- PROGRAM [ARGS...]\n");
+  return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  double fallSeconds = 0;
+  std::vector<std::string> clicks;
+  int first = 1;
+  for (; first < argc; ++first) {
+    const std::string option = argv[first];
+    if (option == "--") {
+      ++first;
+      break;
+    }
+    if (first + 1 >= argc) return usage();
+    if (option == "--fall") {
+      fallSeconds = std::atof(argv[++first]);
+    } else if (option == "--click") {
+      clicks.emplace_back(argv[++first]);
+    } else {
+      return usage();
+    }
+  }
+  if (first >= argc) return usage();
+
+  xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(x)) {
+    std::fprintf(stderr, "perf-launch: no X display\n");
+    return 1;
+  }
+  fcntl(xcb_get_file_descriptor(x), F_SETFD, FD_CLOEXEC); // not the program's connection
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask));
+
+  const auto launched = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[first], argv + first);
+    std::perror(argv[first]);
+    _exit(127);
+  }
+  const xcb_window_t window = waitForMap(x, pid);
+  if (!window) {
+    std::fprintf(stderr, "perf-launch: %s ended before its window was mapped\n", argv[first]);
+    return 1;
+  }
+  std::printf("map_ms %.1f\n", millisecondsSince(launched));
+  // A program that repaints all the time never gets quiet; the fall starts a second after the map.
+  waitUntilQuiet(pid, fallSeconds > 0 ? 1000 : 10000);
+  std::printf("startup_cpu_ms %.2f\npeak_rss_kb %ld\n", cpuMilliseconds(pid), peakResidentKb(pid));
+
+  if (fallSeconds > 0) {
+    for (const std::string& click : clicks) {
+      std::ostringstream command;
+      const auto comma = click.find(',');
+      command << "xdotool mousemove --sync --window " << window << ' ' << click.substr(0, comma) << ' '
+              << click.substr(comma + 1) << " click 1";
+      if (std::system(command.str().c_str()) != 0) std::fprintf(stderr, "perf-launch: the click failed\n");
+    }
+    const auto start = Clock::now();
+    const double startCpu = cpuMilliseconds(pid);
+    std::this_thread::sleep_for(std::chrono::duration<double>(fallSeconds));
+    const double cpu = cpuMilliseconds(pid) - startCpu;
+    std::printf("run_cpu_ms %.2f\nrun_wall_ms %.1f\nrun_peak_rss_kb %ld\n", cpu, millisecondsSince(start),
+                peakResidentKb(pid));
+  }
+  std::fflush(stdout);
+
+  close(x, window);
+  int status = 0;
+  for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    std::fprintf(stderr, "perf-launch: %s did not close its window; killed\n", argv[first]);
+    return 1;
+  }
+  xcb_disconnect(x);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
