@@ -54,13 +54,14 @@ void setColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   widget.setPalette(palette);
 }
 
-// The icon drawn at the sizes that title bars, task bars and menus ask for.
+// The icon drawn at the sizes that title bars and task bars ask for; menus take the installed
+// picture itself. Every size goes to the window manager with the window, so larger ones only cost.
 QIcon iconFromPicture(std::string_view file) {
   const QString path = QStringLiteral(":/pictures/") + toQString(file);
   QSvgRenderer picture(path);
   if (!picture.isValid()) throw std::invalid_argument("layout: icon " + path.toStdString() + " is no embedded SVG picture");
   QIcon icon;
-  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+  for (const int size : {16, 24, 32, 48, 64}) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

@@ -77,7 +77,7 @@ void StartState::windowShowsTheDesktopIcon() {
   QVERIFY(!icon.isNull());
   QSvgRenderer installed(QStringLiteral(STOKES_DESKTOP_ICON));
   QVERIFY(installed.isValid());
-  for (const int size : {16, 48, 256}) {
+  for (const int size : {16, 32, 64}) {
     QImage expected(size, size, QImage::Format_ARGB32_Premultiplied);
     expected.fill(Qt::transparent);
     QPainter painter(&expected);
