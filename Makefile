@@ -1,9 +1,16 @@
 # Quick start on a fresh Debian machine:
-#   make run    installs what is missing, builds and starts the bench
-#   make test   installs what is missing, builds and runs the whole test suite
+#   make run            installs what is missing, builds and starts the bench
+#   make test           installs what is missing, builds and runs the whole test suite, then again
+#                       under the address and undefined-behaviour sanitizers, with a short fuzz run
+#   make test-sanitize  only the sanitizer part of make test
+#   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
+#   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
 BUILD := build
+EVENTS ?= 2000000
+SEED ?= $(shell date +%s)
+FUZZ_SECONDS ?= 300
 
-.PHONY: run test build deps test-deps clean
+.PHONY: run test test-sanitize soak fuzz build deps test-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -13,6 +20,19 @@ run: deps build
 
 test: test-deps build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure
+	$(MAKE) --no-print-directory test-sanitize
+
+test-sanitize: test-deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+	scripts/fuzz 20
+
+soak: test-deps build
+	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_model
+
+fuzz: test-deps
+	scripts/fuzz $(FUZZ_SECONDS)
 
 build:
 	cmake --preset default
@@ -25,4 +45,4 @@ test-deps:
 	scripts/install-deps test
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz
