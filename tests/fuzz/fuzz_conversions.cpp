@@ -5,6 +5,7 @@
 #include "runtime/forms_runtime.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,9 +40,14 @@ Number numberFrom(const std::uint8_t* data, std::size_t size) {
   return number;
 }
 
-// Reading: a finite number or nothing, and a number read writes back to itself.
+// Reading: a finite number or nothing, and a number read writes back to itself. Reading raises no
+// floating-point error flag, which the arithmetic after it in a handler would take for its own.
 void readsSafely(std::string_view text) {
-  if (const auto read = forms::TextToDouble(text)) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  const auto read = forms::TextToDouble(text);
+  if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW))
+    fail("TextToDouble raised a floating-point error flag", std::string(text));
+  if (read) {
     if (!std::isfinite(*read)) fail("TextToDouble read a number that is not finite", std::string(text));
     writtenReadsBack(forms::DoubleToText(*read), *read);
   }
