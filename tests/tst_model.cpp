@@ -69,9 +69,9 @@ class Generator {
 
   Event next() {
     const unsigned roll = below(1000);
-    if (roll < 70) return {Kind::Button, 1};                                // start
-    if (roll < 110) return {Kind::Button, 2};                                // stop
-    if (roll < 130) return {Kind::Button, 3};                                // reset
+    if (roll < 70) return {Kind::Button, 1};  // start
+    if (roll < 110) return {Kind::Button, 2}; // stop
+    if (roll < 130) return {Kind::Button, 3}; // reset
     if (roll < 200) return {Kind::Option, 1 + int(below(4))};
     if (roll < 240) return {Kind::ScrollArrow, below(2) ? 1 : -1};
     if (roll < 270) {
