@@ -1,11 +1,18 @@
 # Quick start on a fresh Debian machine:
-#   make run      installs what is missing, builds and starts the bench
-#   make test     installs what is missing, builds and runs the whole test suite
-#   make package  builds the Debian package build/stokes-bench_<version>_<arch>.deb
-#   make perf     builds the benchmarks and measures against the toolkit's floor (a few minutes)
+#   make run            installs what is missing, builds and starts the bench
+#   make test           installs what is missing, builds and runs the whole test suite, then again
+#                       under the address and undefined-behaviour sanitizers, with a short fuzz run
+#   make test-sanitize  only the sanitizer part of make test
+#   make package        builds the Debian package build/stokes-bench_<version>_<arch>.deb
+#   make perf           builds the benchmarks and measures against the toolkit's floor (a few minutes)
+#   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
+#   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
 BUILD := build
+EVENTS ?= 2000000
+SEED ?= $(shell date +%s)
+FUZZ_SECONDS ?= 300
 
-.PHONY: run test package perf build deps test-deps package-deps all-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz build deps test-deps package-deps all-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -15,6 +22,13 @@ run: deps build
 
 test: test-deps build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure
+	$(MAKE) --no-print-directory test-sanitize
+
+test-sanitize: test-deps
+	scripts/fuzz 20
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
 
 package: package-deps build
 	cd $(BUILD) && cpack -G DEB
@@ -23,6 +37,12 @@ perf: all-deps
 	cmake --preset default -DSTOKES_BUILD_PERF=ON
 	cmake --build $(BUILD) --target perf-programs
 	perf/run $(BUILD)
+
+soak: test-deps build
+	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_model
+
+fuzz: test-deps
+	scripts/fuzz $(FUZZ_SECONDS)
 
 build:
 	cmake --preset default
@@ -41,4 +61,4 @@ all-deps:
 	scripts/install-deps all
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -8,6 +8,7 @@ namespace {
 constexpr float kBallStart = 1560; // twips; level with mark 1
 constexpr float kFallLimit = 7255; // twips; the ball moves while its Top is above this
 constexpr double kSecondsPerDay = 86400;
+constexpr double kClockResolution = 1.0 / 128; // seconds between two single-precision times near 86400
 
 // The ball's step per fall tick, by the selected temperature; 22 when none of the first three is.
 std::int16_t stepOfSelection(Labor10& form) {
@@ -67,7 +68,10 @@ void stopwatchTick(Labor10& form) {
   const auto start = forms::TextToDouble(startText);
   if (!start) return; // only the start step writes T, always with a number
   double elapsed = forms::SubtractChecked(now, *start);
-  // The time of day starts again from zero at midnight: a run across it has passed one day more.
+  // The start time's text can read back a hair above the clock reading it was written from, so a
+  // tick before the clock moves on by its resolution can come out a little below zero: no time
+  // has passed. Any other negative difference is a run across midnight, one day more.
+  if (elapsed < 0 && elapsed > -kClockResolution) elapsed = 0;
   if (elapsed < 0) elapsed = forms::AddChecked(elapsed, kSecondsPerDay);
   form.textBox("Tim").setText(forms::DoubleToText(elapsed));
 }

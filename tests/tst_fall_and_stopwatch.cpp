@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cmath>
 #include <type_traits>
 
 static_assert(std::is_same_v<decltype(bench::Labor10::FallStep), std::int16_t>);
@@ -62,6 +63,8 @@ class FallAndStopwatch : public QObject {
   void restingPlaces();
   void stopwatchFollowsTheClock();
   void runAcrossMidnight();
+  void tickBeforeTheClockMovesOn_data();
+  void tickBeforeTheClockMovesOn();
   void scrollingDuringAFallChangesNothing();
   void resetWithADisplayThatIsNoNumber_data();
   void resetWithADisplayThatIsNoNumber();
@@ -207,6 +210,35 @@ void FallAndStopwatch::runAcrossMidnight() {
   bench.now = 3600.5f;
   bench.tick("Timer1");
   QCOMPARE(bench.text("Tim"), std::string("3601"));
+}
+
+// A tick that reads the clock before it has moved on from the start (a second start while running
+// keeps the stopwatch's interval, so its tick can come right after) shows no time, not a day. The
+// start times are ones whose shortest text lies above the clock's reading.
+void FallAndStopwatch::tickBeforeTheClockMovesOn_data() {
+  QTest::addColumn<float>("start");
+  QTest::addColumn<float>("tick");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("just after midnight") << 1.06400979f << 1.06400979f << "0";
+  QTest::newRow("in the evening") << 80000.3f << 80000.3f << "0";
+  QTest::newRow("in the evening, one step of the clock on") << 80000.3f << std::nextafter(80000.3f, 86400.f)
+                                                            << "0,004687499997089617";
+  QTest::newRow("the last reading of the day") << 86400.0f << 86400.0f << "0";
+}
+
+void FallAndStopwatch::tickBeforeTheClockMovesOn() {
+  QFETCH(float, start);
+  QFETCH(float, tick);
+  QFETCH(QString, shown);
+  BenchFixture bench;
+  bench.now = 79000.0f;
+  click(bench, "Command1");
+  bench.now = start;
+  click(bench, "Command1"); // while running
+  QCOMPARE(bench.text("T"), forms::SingleToText(start));
+  bench.now = tick;
+  QVERIFY(bench.tick("Timer1"));
+  QCOMPARE(QString::fromStdString(bench.text("Tim")), shown);
 }
 
 void FallAndStopwatch::scrollingDuringAFallChangesNothing() {
