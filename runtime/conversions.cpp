@@ -40,7 +40,10 @@ std::string ValueToPaddedText(std::int16_t value) {
 std::optional<double> TextToDouble(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt; // one sign only
+  }
   if (text.empty()) return std::nullopt;
   // from_chars would also take "inf" and "nan"; a number starts with a sign, a digit or a separator.
   const char first = text.front() == '-' && text.size() > 1 ? text[1] : text.front();

@@ -81,6 +81,8 @@ void Conversions::reading_data() {
   fails("two commas", "1,2,3");
   fails("comma and point", "1,2.3");
   fails("double minus", "--1");
+  fails("plus and minus", "+-1");
+  fails("double plus", "++1");
   fails("lone comma", ",");
   fails("lone exponent", "e5");
   fails("hexadecimal", "0x10");
