@@ -20,11 +20,11 @@ void substituteWindowsFamilies() {
 
 } // namespace
 
-QFont toQFont(const FontSpec& spec) {
+QFont toQFont(const FontSpec& description) {
   substituteWindowsFamilies();
-  QFont font(toQString(spec.family));
-  font.setPixelSize(static_cast<int>(std::lround(spec.points * 96.0 / 72.0)));
-  font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+  QFont font(toQString(description.family));
+  font.setPixelSize(static_cast<int>(std::lround(description.points * 96.0 / 72.0)));
+  font.setWeight(description.weight >= 700 ? QFont::Bold : QFont::Normal);
   font.setStyleHint(QFont::SansSerif);
   font.setKerning(false);
   return font;

@@ -1,7 +1,7 @@
 #pragma once
 
-// Layout units to toolkit units: twips to pixels at 96 dpi, 0x00BBGGRR to QColor, font specs to
-// QFont with pixel sizes (so drawing does not depend on the screen's dpi setting), UTF-8 texts to
+// Layout units to toolkit units: twips to pixels at 96 dpi, 0x00BBGGRR to QColor, font descriptions
+// to QFont with pixel sizes (so drawing does not depend on the screen's dpi setting), UTF-8 texts to
 // QString.
 
 #include "forms_runtime.h"
@@ -38,6 +38,6 @@ inline QString toQString(std::string_view text) {
 inline QRectF throughEdgePixels(const QRect& rect) { return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5); }
 
 // The font of a control: its own, else the window's default font.
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& font);
 
 } // namespace forms

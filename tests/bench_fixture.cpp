@@ -1,6 +1,7 @@
 #include "bench_fixture.h"
 
 #include <QApplication>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -48,4 +49,18 @@ std::string BenchFixture::visibleOptions() {
   std::string shown;
   for (int n = 1; n <= 4; ++n) shown += option(n)->isVisibleTo(window()) ? char('0' + n) : '-';
   return shown;
+}
+
+QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Vertical;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  option.upsideDown = bar->invertedAppearance();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
 }

@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -20,6 +22,9 @@ template <>
 inline char* QTest::toString<std::string>(const std::string& text) {
   return qstrdup(("\"" + text + "\"").c_str());
 }
+
+// The centre of one of a scroll bar's parts (an arrow, the thumb), as the style draws it.
+QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part);
 
 struct RecordedMessage {
   std::string prompt;

@@ -265,19 +265,6 @@ struct Model {
 
 // ---- The real window ----------------------------------------------------------------------------
 
-QPoint partOf(QScrollBar* bar, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.orientation = Qt::Vertical;
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
-}
-
 class Bench {
  public:
   Bench() { forms::testing::show(fixture_.form()); }
@@ -291,7 +278,7 @@ class Bench {
       case Kind::Option: QTest::mouseClick(fixture_.option(event.arg), Qt::LeftButton); break;
       case Kind::ScrollArrow:
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
-                          partOf(bar, event.arg > 0 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine));
+                          scrollBarPart(bar, event.arg > 0 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine));
         break;
       case Kind::ScrollKey: QTest::keyClick(bar, Qt::Key(event.arg)); break;
       case Kind::TitleDoubleClick: QTest::mouseDClick(fixture_.widget("Label9"), Qt::LeftButton); break;

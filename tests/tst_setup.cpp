@@ -27,24 +27,9 @@ class HideRecorder : public QObject {
 
 QScrollBar* scrollBar(BenchFixture& bench) { return qobject_cast<QScrollBar*>(bench.widget("VScroll1")); }
 
-// The centre of one of the scroll bar's parts, as the style draws it.
-QPoint partOf(QScrollBar* bar, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(bar);
-  option.orientation = Qt::Vertical;
-  option.minimum = bar->minimum();
-  option.maximum = bar->maximum();
-  option.sliderPosition = bar->sliderPosition();
-  option.sliderValue = bar->value();
-  option.singleStep = bar->singleStep();
-  option.pageStep = bar->pageStep();
-  option.upsideDown = bar->invertedAppearance();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
-}
-
 void clickArrow(BenchFixture& bench, QStyle::SubControl arrow) {
   QScrollBar* bar = scrollBar(bench);
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, partOf(bar, arrow));
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, scrollBarPart(bar, arrow));
 }
 
 // Sets the diameter as a student would, with the arrows; D then holds its padded form.
@@ -98,7 +83,7 @@ void Setup::diameterFollowsTheScrollBar() {
 void Setup::draggedThumbChangesOnRelease() {
   BenchFixture bench;
   QScrollBar* bar = scrollBar(bench);
-  const QPoint thumb = partOf(bar, QStyle::SC_ScrollBarSlider);
+  const QPoint thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
   QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
   QMouseEvent move(QEvent::MouseMove, QPointF(thumb.x(), 0), bar->mapToGlobal(QPointF(thumb.x(), 0)), Qt::NoButton,
                    Qt::LeftButton, Qt::NoModifier);
