@@ -15,7 +15,6 @@
 namespace forms {
 namespace {
 
-
 // The texts that handlers read are mostly numbers: plain ASCII goes straight into the string, where
 // a short one needs no heap at all; other text goes the general way through UTF-8.
 std::string toStdString(const QString& text) {

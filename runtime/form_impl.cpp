@@ -1,7 +1,7 @@
 #include "form_impl.h"
 
-#include "command_button_widget.h"
 #include "accessibility.h"
+#include "command_button_widget.h"
 #include "frame_widget.h"
 #include "geometry.h"
 #include "label_widget.h"
@@ -10,7 +10,6 @@
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
