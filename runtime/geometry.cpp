@@ -22,7 +22,11 @@ void substituteWindowsFamilies() {
 
 QFont toQFont(const FontSpec& description) {
   substituteWindowsFamilies();
-  QFont font(toQString(description.family));
+  // Named by the family it is drawn with: a font of a family that is not found costs the toolkit a
+  // fallback list of its own from fontconfig, some 2.5 million instructions each at start-up.
+  const QString family = toQString(description.family);
+  const QStringList substitutes = QFont::substitutes(family);
+  QFont font(substitutes.isEmpty() ? family : substitutes.first());
   font.setPixelSize(static_cast<int>(std::lround(description.points * 96.0 / 72.0)));
   font.setWeight(description.weight >= 700 ? QFont::Bold : QFont::Normal);
   font.setStyleHint(QFont::SansSerif);
