@@ -16,13 +16,13 @@
 
 #include <xcb/xcb.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,20 +43,13 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// CPU time of all live threads of the process, in ms, at nanosecond resolution.
+// CPU time of the process, in ms, at nanosecond resolution: all its threads, also those that
+// have ended (a helper thread of the start-up is gone by the time the window settles).
 double cpuMilliseconds(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(tasks.c_str());
-  if (!dir) return -1;
-  double total = 0;
-  while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
-    unsigned long long nanoseconds = 0;
-    if (schedstat >> nanoseconds) total += nanoseconds / 1e6;
-  }
-  closedir(dir);
-  return total;
+  clockid_t clock;
+  timespec time{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0) return -1;
+  return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
 }
 
 long peakResidentKb(pid_t pid) {
