@@ -8,17 +8,23 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
+#include <thread>
 
 namespace forms {
 
+// The system's font configuration is read while the toolkit connects to the display: the first
+// text of the window needs it, and reading it takes about as long as the connection.
 struct Application::Impl {
-  Impl(int& argc, char** argv) : app(argc, argv) {}
+  Impl(int& argc, char** argv) : fontConfiguration([] { FcInit(); }), app(argc, argv) { fontConfiguration.join(); }
+  std::thread fontConfiguration;
   QApplication app;
 };
 
