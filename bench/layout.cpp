@@ -126,7 +126,7 @@ constexpr AccessibleRow kAccessible[] = {
 };
 
 constexpr forms::FormLayout kLabor10{"Labor10", "МЕТОД СТОКСА", kLightBlue, 7755, 6660, &kDefaultFont,
-                                     kControls, kShapes, kLines, kTimers, kAccessible, "stokes-bench.svg"};
+                                     kControls, kShapes, kLines, kTimers, kAccessible, "stokes-bench"};
 
 struct Binding {
   std::string_view control;

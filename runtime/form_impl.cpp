@@ -4,6 +4,7 @@
 #include "command_button_widget.h"
 #include "frame_widget.h"
 #include "geometry.h"
+#include "icon_sizes.h"
 #include "label_widget.h"
 #include "line_widget.h"
 #include "option_button_widget.h"
@@ -11,15 +12,17 @@
 #include "shape_widget.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QLineEdit>
-#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSvgRenderer>
+#include <QResource>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -53,20 +56,21 @@ void setColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   widget.setPalette(palette);
 }
 
-// The icon drawn at the sizes that title bars and task bars ask for; menus take the installed
-// picture itself. Every size goes to the window manager with the window, so larger ones only cost.
-QIcon iconFromPicture(std::string_view file) {
-  const QString path = QStringLiteral(":/pictures/") + toQString(file);
-  QSvgRenderer picture(path);
-  if (!picture.isValid()) throw std::invalid_argument("layout: icon " + path.toStdString() + " is no embedded SVG picture");
+// The icon as drawn at build time, at the sizes that title bars and task bars ask for.
+QIcon embeddedIcon(std::string_view name) {
+  const QString path = QStringLiteral(":/icons/") + toQString(name);
+  const QResource pictures(path);
+  const bool drawn = pictures.isValid() && pictures.compressionAlgorithm() == QResource::NoCompression &&
+                     static_cast<std::size_t>(pictures.size()) == iconBytes();
+  if (!drawn)
+    throw std::invalid_argument("layout: icon " + path.toStdString() + " is not embedded with forms_add_icon");
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    picture.render(&painter);
-    painter.end();
-    icon.addPixmap(pixmap);
+  const uchar* pixels = pictures.data();
+  for (const int size : kIconSizes) {
+    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied); // copied: embedded data is not aligned
+    std::memcpy(picture.bits(), pixels, picture.sizeInBytes());
+    pixels += picture.sizeInBytes();
+    icon.addPixmap(QPixmap::fromImage(std::move(picture)));
   }
   return icon;
 }
@@ -88,7 +92,7 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), window_(std::mak
     window_->setAutoFillBackground(true);
   }
   window_->resize(toPixels(layout.clientWidth), toPixels(layout.clientHeight));
-  if (!layout.icon.empty()) window_->setWindowIcon(iconFromPicture(layout.icon));
+  if (!layout.icon.empty()) window_->setWindowIcon(embeddedIcon(layout.icon));
   installAccessibility();
   build();
   Runtime::get().attach(this);
