@@ -266,6 +266,10 @@ void FormImpl::load() {
 void FormImpl::show() {
   window_->showMaximized();
   if (firstFocus_) firstFocus_->setFocus(Qt::OtherFocusReason);
+  // The window manager maps the window now; meanwhile the captions are broken into lines (with
+  // the font engines loaded and the texts shaped for the first time), which the first paint needs.
+  for (const auto& [name, control] : controls_)
+    if (control.kind == ControlKind::Label) static_cast<LabelWidget*>(control.object)->lines();
 }
 
 bool FormImpl::fireTick(std::string_view timer) {

@@ -25,7 +25,7 @@ LabelWidget::LabelWidget(const ControlRow& row, const QFont& font, QWidget* pare
 void LabelWidget::setCaption(const QString& caption) {
   if (caption == caption_) return;
   const QString before = std::exchange(caption_, caption);
-  rewrap();
+  wrapped_ = false;
   update();
   if (QAccessible::isActive()) { // a screen reader hears the readout change
     QAccessibleTextUpdateEvent changed(this, 0, before, caption_);
@@ -39,9 +39,15 @@ void LabelWidget::setCaption(const QString& caption) {
 
 QRect LabelWidget::textArea() const { return bordered_ ? rect().adjusted(1, 1, -1, -1) : rect(); }
 
-void LabelWidget::rewrap() { lines_ = wrapCaption(caption_, textArea().width(), fontMetrics()); }
+const QStringList& LabelWidget::lines() const {
+  if (!wrapped_) {
+    lines_ = wrapCaption(caption_, textArea().width(), fontMetrics());
+    wrapped_ = true;
+  }
+  return lines_;
+}
 
-void LabelWidget::resizeEvent(QResizeEvent*) { rewrap(); }
+void LabelWidget::resizeEvent(QResizeEvent*) { wrapped_ = false; }
 
 void LabelWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -55,7 +61,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   painter.setClipRect(area);
   const int lineHeight = fontMetrics().height();
   int y = area.top();
-  for (const QString& line : lines_) {
+  for (const QString& line : lines()) {
     if (y >= area.bottom()) break;
     const int flags = Qt::TextSingleLine | Qt::AlignTop | (centred_ ? Qt::AlignHCenter : Qt::AlignLeft);
     painter.drawText(QRect(area.left(), y, area.width(), lineHeight), flags, line);

@@ -18,18 +18,19 @@ class LabelWidget : public ClickableWidget {
 
   const QString& caption() const { return caption_; }
   void setCaption(const QString& caption);
-  const QStringList& lines() const { return lines_; }
+  // The caption broken into lines, broken when first asked for after a change of caption or size.
+  const QStringList& lines() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void rewrap();
   QRect textArea() const;
 
   QString caption_;
-  QStringList lines_;
+  mutable QStringList lines_;
+  mutable bool wrapped_ = false;
   QColor back_;
   QColor fore_;
   bool centred_ = false;
