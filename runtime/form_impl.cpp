@@ -11,9 +11,12 @@
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,7 +89,13 @@ struct Stacked {
 FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), window_(std::make_unique<QWidget>()) {
   window_->setObjectName(toQString(layout.name));
   window_->setWindowTitle(toQString(layout.caption));
-  if (layout.font) window_->setFont(toQFont(*layout.font));
+  if (layout.font) {
+    // The program's other texts (message boxes, the line edits' menus) are in the window's default
+    // font too, as on the system the layout comes from. A line edit also lays its text out once in
+    // the application's font before it takes its own, which thus loads no font engine of its own.
+    QApplication::setFont(toQFont(*layout.font));
+    window_->setFont(toQFont(*layout.font));
+  }
   if (layout.back != kDefaultColour) {
     setColour(*window_, QPalette::Window, layout.back);
     window_->setAutoFillBackground(true);
@@ -266,10 +275,41 @@ void FormImpl::load() {
 void FormImpl::show() {
   window_->showMaximized();
   if (firstFocus_) firstFocus_->setFocus(Qt::OtherFocusReason);
-  // The window manager maps the window now; meanwhile the captions are broken into lines (with
-  // the font engines loaded and the texts shaped for the first time), which the first paint needs.
-  for (const auto& [name, control] : controls_)
-    if (control.kind == ControlKind::Label) static_cast<LabelWidget*>(control.object)->lines();
+  prepareFirstPaint();
+}
+
+// The window manager frames and maps the window now, and the first paint waits for that. Meanwhile
+// the captions are broken into lines and drawn once into a scratch picture: that loads the font
+// engines and rasterizes the glyphs into their caches, where the first paint finds them.
+void FormImpl::prepareFirstPaint() const {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  auto draw = [&painter](const QWidget& widget, const QString& text) {
+    painter.setFont(widget.font());
+    painter.drawText(0, 0, text);
+  };
+  for (const auto& [name, control] : controls_) {
+    switch (control.kind) {
+      case ControlKind::Label: {
+        const auto& label = *static_cast<const LabelWidget*>(control.object);
+        for (const QString& line : label.lines()) draw(label, line);
+        break;
+      }
+      case ControlKind::Frame: {
+        const auto& frame = *static_cast<const FrameWidget*>(control.object);
+        draw(frame, frame.caption());
+        break;
+      }
+      case ControlKind::CommandButton:
+      case ControlKind::OptionButton: {
+        const auto& button = *static_cast<const QAbstractButton*>(control.object);
+        draw(button, button.text());
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 bool FormImpl::fireTick(std::string_view timer) {
