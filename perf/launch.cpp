@@ -10,9 +10,15 @@
 // With --fall SECONDS it then clicks the points given with --click X,Y (in the window's pixels, in
 // their order, through xdotool) and reports the CPU time and peak memory over the SECONDS that follow:
 //   run_cpu_ms, run_wall_ms, run_peak_rss_kb
+// With --track X,Y,W,H,SPEED it follows the ball through the fall from the outside: it grabs that
+// rectangle of the window over and over, takes the topmost row of dark pixels (the ball's outline)
+// in each grab, and compares these rows with a straight fall at SPEED pixels per second, laid so
+// that the largest distance from it is least:
+//   track_samples      grabs in which the ball moved or had moved, from its first move on
+//   track_deviation_px the largest distance, in pixels, of the ball's row from that line
 // At the end it closes the window as a user would (WM_DELETE_WINDOW) and waits for the program.
 //
-//   perf-launch [--first-frame] [--fall SECONDS] [--click X,Y]... -- PROGRAM [ARGS...]
+//   perf-launch [--first-frame] [--fall SECONDS] [--click X,Y]... [--track X,Y,W,H,SPEED] -- PROGRAM [ARGS...]
 
 #include <xcb/xcb.h>
 
@@ -21,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdint>
@@ -113,6 +120,66 @@ class ScreenGrabs {
   std::vector<Grab> grabs_;
 };
 
+// The ball's place in grabs of a rectangle of the window, each grab kept as the time it was asked
+// for and the topmost row of the rectangle with a dark pixel (or -1).
+class BallTrack {
+ public:
+  BallTrack(xcb_connection_t* x, xcb_window_t window, const std::string& spec, Clock::time_point start)
+      : x_(x), window_(window), start_(start) {
+    std::sscanf(spec.c_str(), "%d,%d,%d,%d,%lf", &left_, &top_, &width_, &height_, &speed_);
+  }
+
+  void grab() {
+    const double before = millisecondsSince(start_);
+    auto* reply = xcb_get_image_reply(
+        x_, xcb_get_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, left_, top_, width_, height_, ~0u), nullptr);
+    const double ms = (before + millisecondsSince(start_)) / 2;
+    if (!reply) return;
+    const auto* pixels = xcb_get_image_data(reply);
+    const int length = xcb_get_image_data_length(reply);
+    int row = -1;
+    for (int y = 0; y < height_ && row < 0; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const int at = (y * width_ + x) * 4; // 32 bits a pixel, blue green red
+        if (at + 2 < length && pixels[at] < 0x50 && pixels[at + 1] < 0x50 && pixels[at + 2] < 0x50) {
+          row = y;
+          break;
+        }
+      }
+    std::free(reply);
+    samples_.push_back({ms, row});
+  }
+
+  void report() const {
+    // From the first grab in which the ball had left its first row on.
+    std::size_t first = 0;
+    while (first < samples_.size() && (samples_[first].row < 0 || samples_[first].row == samples_.front().row))
+      ++first;
+    double low = 1e300, high = -1e300; // of the row less the line through the start at SPEED
+    std::size_t count = 0;
+    for (std::size_t i = first; i < samples_.size(); ++i) {
+      if (samples_[i].row < 0) continue;
+      const double offset = samples_[i].row - speed_ * samples_[i].ms / 1000;
+      low = std::min(low, offset);
+      high = std::max(high, offset);
+      ++count;
+    }
+    std::printf("track_samples %zu\ntrack_deviation_px %.2f\n", count, count ? (high - low) / 2 : -1.0);
+  }
+
+ private:
+  struct Sample {
+    double ms;
+    int row;
+  };
+  xcb_connection_t* x_;
+  xcb_window_t window_;
+  Clock::time_point start_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  double speed_ = 0;
+  std::vector<Sample> samples_;
+};
+
 // Lets time pass, grabbing the screen meanwhile if it is being watched.
 void pass(std::chrono::microseconds duration, ScreenGrabs* screen) {
   if (screen) {
@@ -192,7 +259,8 @@ void close(xcb_connection_t* x, xcb_window_t window) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: perf-launch [--first-frame] [--fall SECONDS] [--click X,Y]... -- PROGRAM [ARGS...]\n");
+  std::fprintf(stderr, "usage: perf-launch [--first-frame] [--fall SECONDS] [--click X,Y]... [--track X,Y,W,H,SPEED] "
+                       "-- PROGRAM [ARGS...]\n");
   return 2;
 }
 
@@ -201,6 +269,7 @@ int usage() {
 int main(int argc, char** argv) {
   double fallSeconds = 0;
   bool firstFrame = false;
+  std::string track;
   std::vector<std::string> clicks;
   int first = 1;
   for (; first < argc; ++first) {
@@ -218,6 +287,8 @@ int main(int argc, char** argv) {
       fallSeconds = std::atof(argv[++first]);
     } else if (option == "--click") {
       clicks.emplace_back(argv[++first]);
+    } else if (option == "--track") {
+      track = argv[++first];
     } else {
       return usage();
     }
@@ -267,10 +338,20 @@ int main(int argc, char** argv) {
     }
     const auto start = Clock::now();
     const double startCpu = cpuMilliseconds(pid);
-    std::this_thread::sleep_for(std::chrono::duration<double>(fallSeconds));
+    std::unique_ptr<BallTrack> ball = track.empty() ? nullptr : std::make_unique<BallTrack>(x, window, track, start);
+    const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fallSeconds));
+    if (ball) {
+      while (Clock::now() < end) {
+        ball->grab();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    } else {
+      std::this_thread::sleep_until(end);
+    }
     const double cpu = cpuMilliseconds(pid) - startCpu;
     std::printf("run_cpu_ms %.2f\nrun_wall_ms %.1f\nrun_peak_rss_kb %ld\n", cpu, millisecondsSince(start),
                 peakResidentKb(pid));
+    if (ball) ball->report();
   }
   std::fflush(stdout);
 
