@@ -10,6 +10,7 @@
 #include "option_button_widget.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
+#include "tick_timer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -200,9 +201,7 @@ void FormImpl::build() {
   for (const LineRow& row : layout_.lines)
     add(row.name, ControlKind::Line, new LineWidget(row, containerOf(row.container)), row.nr);
   for (const TimerRow& row : layout_.timers) {
-    auto* timer = new QTimer(window_.get());
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(row.intervalMs);
+    auto* timer = new TickTimer(row.intervalMs, window_.get());
     add(row.name, ControlKind::Timer, timer, row.nr);
   }
 
@@ -261,7 +260,7 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
   } else if (event == Event::Change && kind == ControlKind::VScrollBar) {
     QObject::connect(static_cast<ScrollBarWidget*>(object), &ScrollBarWidget::changed, object, deliver);
   } else if (event == Event::Tick && kind == ControlKind::Timer) {
-    QObject::connect(static_cast<QTimer*>(object), &QTimer::timeout, object, deliver);
+    QObject::connect(static_cast<TickTimer*>(object), &TickTimer::ticked, object, deliver);
     ticks_[found->first] = deliver;
   } else {
     throw std::invalid_argument("control " + std::string(control) + " has no such event");
