@@ -5,6 +5,7 @@
 // turn to drive them.
 
 #include "forms_runtime.h"
+#include "time_of_day.h"
 
 #include <functional>
 #include <optional>
@@ -19,7 +20,7 @@ class Runtime {
  public:
   static Runtime& get();
 
-  float secondsSinceMidnight() const;
+  float secondsSinceMidnight();
   int showMessage(std::string_view prompt, int flags, std::string_view title) const;
 
   // Runs one handler to completion. A run-time error ends it there and ends the program; after
@@ -34,7 +35,8 @@ class Runtime {
   void detach(FormImpl* form);
 
   // Test switches; empty functions and a zero step number mean the real behaviour.
-  std::function<float()> clock;
+  std::function<float()> clock; // in place of the time of day
+  TimeOfDay timeOfDay;          // its wall and steady sources can be set
   std::function<int(std::string_view, int, std::string_view)> messageBox;
   std::function<void(std::string_view)> errorReport;
   long failingStep = 0;
