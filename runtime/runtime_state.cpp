@@ -36,7 +36,7 @@ float Runtime::secondsSinceMidnight() {
 int Runtime::showMessage(std::string_view prompt, int flags, std::string_view title) const {
   if (messageBox) return messageBox(prompt, flags, title);
   // Only the OK box (flags 0 in the low bits) is offered; the program asks no questions.
-  QMessageBox box(iconOf(flags), toQString(title), toQString(prompt), QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(iconOf(flags), toQString(title), toQString(prompt), QMessageBox::Ok, messageParent());
   box.exec();
   return 1; // OK
 }
@@ -56,10 +56,15 @@ void Runtime::end(const RuntimeError& error) {
   if (errorReport) {
     errorReport(error.what());
   } else {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Ошибка выполнения"),
+    QMessageBox::critical(messageParent(), QStringLiteral("Ошибка выполнения"),
                           QString::fromUtf8(error.what()));
   }
   QCoreApplication::exit(1);
+}
+
+QWidget* Runtime::messageParent() const {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return forms_.empty() ? nullptr : forms_.front()->window();
 }
 
 bool Runtime::nextStepFails() { return ++stepCount == failingStep; }

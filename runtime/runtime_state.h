@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class QWidget;
+
 namespace forms {
 
 class FormImpl;
@@ -45,6 +47,9 @@ class Runtime {
 
  private:
   void end(const RuntimeError& error);
+  // The window a message box is modal over: the active one, else the program's first window (a
+  // compositor may not have activated it, having no keyboard to give it).
+  QWidget* messageParent() const;
 
   std::optional<int> exitStatus_;
   std::vector<FormImpl*> forms_;
