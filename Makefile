@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 300
 .PHONY: run test test-sanitize package perf soak fuzz build deps test-deps package-deps all-deps clean
 
 run: deps build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
 	  echo "No display here. Start the bench under a virtual X server instead:"; \
 	  echo "  xvfb-run -a $(BUILD)/stokes-bench"; exit 1; fi
 	$(BUILD)/stokes-bench
