@@ -53,6 +53,7 @@ void ClockStep::initTestCase() {
 void ClockStep::displayStaysTrue() {
   BenchFixture bench;
   forms::testing::setClock(nullptr); // the runtime's own time of day, from the real clocks
+  forms::testing::holdTicks(false);  // and the real timers
   forms::testing::show(bench.form());
   QVERIFY(QTest::qWaitForWindowActive(bench.window()));
 
