@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -88,7 +90,25 @@ std::string waylandDisplayProblem(const char* display) {
   return path == display ? std::strerror(error) : path + ": " + std::strerror(error);
 }
 
-bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+// The platforms that QT_QPA_PLATFORM names, a list separated by ';' that the toolkit tries in turn.
+struct ChosenPlatforms {
+  bool wayland = false;
+  bool x = false;
+  bool other = false; // offscreen, vnc, ...: no display to check
+};
+
+ChosenPlatforms chosenPlatforms(std::string_view list) {
+  ChosenPlatforms chosen;
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find(';'), list.size());
+    const std::string_view name = list.substr(0, end);
+    if (name.substr(0, 7) == "wayland") chosen.wayland = true;
+    else if (name.substr(0, 3) == "xcb") chosen.x = true;
+    else if (!name.empty()) chosen.other = true;
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return chosen;
+}
 
 } // namespace
 
@@ -97,13 +117,14 @@ bool startsWith(const char* text, const char* prefix) { return std::strncmp(text
 bool DisplayAvailable() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const bool chosen = platform && *platform;
-  if (chosen && !startsWith(platform, "xcb") && !startsWith(platform, "wayland")) return true; // offscreen, vnc, ...
+  const ChosenPlatforms platforms = chosenPlatforms(chosen ? platform : "");
+  if (platforms.other) return true;
   const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
   const char* sessionType = std::getenv("XDG_SESSION_TYPE");
   const bool hasWaylandDisplay = waylandDisplay && *waylandDisplay;
-  const bool tryWayland = chosen ? startsWith(platform, "wayland")
+  const bool tryWayland = chosen ? platforms.wayland
                                  : hasWaylandDisplay || (sessionType && std::strcmp(sessionType, "wayland") == 0);
-  const bool tryX = !chosen || startsWith(platform, "xcb");
+  const bool tryX = !chosen || platforms.x;
   if (tryWayland && std::getenv("WAYLAND_SOCKET")) return true; // a socket handed over by the compositor
 
   std::string problems;
