@@ -8,7 +8,8 @@ namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
-// The C library's clocks: the toolkit's time of day builds a date-time object for every reading.
+// The C library's clocks, which allocate nothing (the toolkit's time of day builds a date-time object
+// for every reading).
 double wallSecondsSinceMidnight() {
   timespec now{};
   std::tm local{};
