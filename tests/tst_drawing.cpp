@@ -195,7 +195,8 @@ void Drawing::widthsAcross() {
 
 namespace {
 
-// The rectangle of a control's pixels that are not its back colour, and how many show the colour.
+// The rectangle of a control's pixels that are not its back colour, and how many show the colour
+// (within the blending of a glyph's edge, too little for a grey to pass for 0x00400040).
 QRect inkOf(const QImage& picture, QRect area, const QColor& back, const QColor& colour, int* coloured) {
   QRect ink;
   *coloured = 0;
@@ -203,7 +204,9 @@ QRect inkOf(const QImage& picture, QRect area, const QColor& back, const QColor&
     for (int x = area.left(); x <= area.right(); ++x) {
       const QColor c = picture.pixelColor(x, y);
       if (c != back) ink |= QRect(x, y, 1, 1);
-      if (c == colour) ++*coloured;
+      if (std::abs(c.red() - colour.red()) <= 24 && std::abs(c.green() - colour.green()) <= 24 &&
+          std::abs(c.blue() - colour.blue()) <= 24)
+        ++*coloured;
     }
   return ink;
 }
