@@ -103,15 +103,18 @@ void ReferencePictures::compare(BenchFixture& bench, const QString& state) {
     QFAIL(qPrintable(QStringLiteral("%1: drawn %2 x %3, the reference is %4 x %5").arg(file).arg(actual.width())
                          .arg(actual.height()).arg(reference.width()).arg(reference.height())));
   }
+  // Pictures of an earlier failure go, so that what lies there belongs to this run.
+  const QDir out(QDir::current().absoluteFilePath(QStringLiteral("reference-differences")));
+  const QString base = QFileInfo(file).completeBaseName();
+  const QString drawn = out.filePath(base + QStringLiteral(".actual.png"));
+  const QString diff = out.filePath(base + QStringLiteral(".diff.png"));
+  QFile::remove(drawn);
+  QFile::remove(diff);
   int count = 0;
   QRect where;
   const QImage marked = differences(reference, actual, &count, &where);
   if (count == 0) return;
-  const QDir out(QDir::current().absoluteFilePath(QStringLiteral("reference-differences")));
   QDir().mkpath(out.path());
-  const QString base = QFileInfo(file).completeBaseName();
-  const QString drawn = out.filePath(base + QStringLiteral(".actual.png"));
-  const QString diff = out.filePath(base + QStringLiteral(".diff.png"));
   actual.save(drawn);
   marked.save(diff);
   QFAIL(qPrintable(QStringLiteral("%1 pixels differ from %2, within %3,%4 %5 x %6 (device pixels); drawn: %7, "
