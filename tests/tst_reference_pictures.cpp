@@ -99,10 +99,6 @@ void ReferencePictures::compare(BenchFixture& bench, const QString& state) {
   QImage reference(file);
   QVERIFY2(!reference.isNull(), qPrintable(QStringLiteral("no reference picture %1 (make reference-pictures)").arg(file)));
   reference = reference.convertToFormat(QImage::Format_RGB32);
-  if (reference.size() != actual.size()) {
-    QFAIL(qPrintable(QStringLiteral("%1: drawn %2 x %3, the reference is %4 x %5").arg(file).arg(actual.width())
-                         .arg(actual.height()).arg(reference.width()).arg(reference.height())));
-  }
   // Pictures of an earlier failure go, so that what lies there belongs to this run.
   const QDir out(QDir::current().absoluteFilePath(QStringLiteral("reference-differences")));
   const QString base = QFileInfo(file).completeBaseName();
@@ -110,6 +106,13 @@ void ReferencePictures::compare(BenchFixture& bench, const QString& state) {
   const QString diff = out.filePath(base + QStringLiteral(".diff.png"));
   QFile::remove(drawn);
   QFile::remove(diff);
+  if (reference.size() != actual.size()) {
+    QDir().mkpath(out.path());
+    actual.save(drawn);
+    QFAIL(qPrintable(QStringLiteral("%1: drawn %2 x %3, the reference is %4 x %5; drawn: %6").arg(file)
+                         .arg(actual.width()).arg(actual.height()).arg(reference.width()).arg(reference.height())
+                         .arg(drawn)));
+  }
   int count = 0;
   QRect where;
   const QImage marked = differences(reference, actual, &count, &where);
