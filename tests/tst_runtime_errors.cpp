@@ -147,8 +147,8 @@ void RuntimeErrors::floatingPointErrorEndsTheHandler() {
   forms::testing::reset();
 }
 
-// The program's own run: load, show, event loop. A click posted before the loop starts fails its
-// handler; a second click posted behind it must find the program ended. A guard timer ends a loop
+// The program's own run: load, show, event loop. A click posted before the loop starts switches a
+// timer on and fails its handler; a second click posted behind it must find the program ended. A guard timer ends a loop
 // that goes on after the error, so that the fault fails the test instead of hanging it.
 void RuntimeErrors::errorEndsTheEventLoop() {
   forms::testing::reset();
@@ -156,12 +156,10 @@ void RuntimeErrors::errorEndsTheEventLoop() {
   forms::testing::setErrorReport([&](std::string_view report) { reports.emplace_back(report); });
   forms::Form form(kSmall);
   std::vector<std::string> ran;
-  form.on("Small", forms::Event::Load, [&] {
-    ran.emplace_back("load");
-    form.timer("Clock").setEnabled(true);
-  });
+  form.on("Small", forms::Event::Load, [&] { ran.emplace_back("load"); });
   form.on("Fails", forms::Event::Click, [&] {
     ran.emplace_back("fails");
+    form.timer("Clock").setEnabled(true);
     form.label("Nothing").setCaption("unreached");
     ran.emplace_back("after the failing step");
   });
