@@ -1,18 +1,55 @@
 // The bench on the display platform of the session, X or Wayland, as a student's desktop shows it:
 // the toolkit takes the platform that STOKES_EXPECTED_PLATFORM names by itself, the window maps
 // maximized with its title, the ownership notice is modal over it, and a run draws at scale 1 the
-// picture that tests/same-drawing compares across the platforms (written to STOKES_DRAWING).
+// picture that the window system shows and that tests/native-windows compares across the
+// platforms (written to STOKES_DRAWING).
 
 #include "bench/ownership_notice.h"
 #include "bench_fixture.h"
 #include "real_events.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+namespace {
+
+// What the window system shows of an area of the window.
+QImage screenPixels(QWidget* window, const QRect& area) {
+  if (QGuiApplication::platformName() != QStringLiteral("wayland")) {
+    return window->screen()->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+        .toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  // A Wayland client cannot read the screen; weston's screenshooter (weston --debug) can.
+  QTemporaryDir folder;
+  QProcess shooter;
+  shooter.setWorkingDirectory(folder.path());
+  shooter.start(QStringLiteral("weston-screenshooter"), {});
+  runUntil([&] { return shooter.state() == QProcess::NotRunning; }, 5000);
+  const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
+  if (shots.size() != 1) return {};
+  // A Wayland client knows no place on the screen; maximized, its frame (the toolkit's title bar
+  // and border around the client area) fills the screen from its corner.
+  const QMargins frame = window->windowHandle()->frameMargins();
+  const QPoint origin(frame.left(), frame.top());
+  return QImage(QDir(folder.path()).filePath(shots.front())).copy(area.translated(origin)).convertToFormat(QImage::Format_RGB32);
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+  return count;
+}
+
+} // namespace
 
 class NativeWindow : public QObject {
   Q_OBJECT
@@ -94,10 +131,20 @@ void NativeWindow::drawingOfARun() {
   // Every control and what lies between them, at scale 1.
   QWidget* window = bench.window();
   QCOMPARE(window->devicePixelRatio(), 1.0);
-  const QImage drawing = window->grab(QRect(QPoint(0, 0), window->childrenRect().bottomRight())).toImage();
+  const QRect area(QPoint(0, 0), window->childrenRect().bottomRight());
+  const QImage drawing = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
   const QString path = qEnvironmentVariable("STOKES_DRAWING");
   QVERIFY2(!path.isEmpty(), "STOKES_DRAWING names no file");
   QVERIFY(drawing.save(path));
+
+  // And the window system shows those pixels: the X server's content of the window, or the
+  // compositor's screen, the window's client area inside the toolkit's own title bar and border.
+  QImage shown;
+  const bool same = runUntil([&] {
+    shown = screenPixels(window, area);
+    return shown == drawing;
+  }, 5000);
+  QVERIFY2(same, qPrintable(QStringLiteral("the screen shows %1 differing pixels").arg(differingPixels(shown, drawing))));
 }
 
 QTEST_MAIN(NativeWindow)
