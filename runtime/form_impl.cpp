@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "command_button_widget.h"
+#include "embedded_fonts.h"
 #include "frame_widget.h"
 #include "geometry.h"
 #include "label_widget.h"
@@ -79,7 +80,9 @@ struct Stacked {
 
 } // namespace
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), window_(std::make_unique<QWidget>()) {
+FormImpl::FormImpl(const FormLayout& layout) : layout_(layout) {
+  registerEmbeddedFonts(layout.fonts); // before the first widget takes a font
+  window_ = std::make_unique<QWidget>();
   window_->setObjectName(toQString(layout.name));
   window_->setWindowTitle(toQString(layout.caption));
   if (layout.font) window_->setFont(toQFont(*layout.font));
