@@ -130,7 +130,7 @@ constexpr std::string_view kFonts[] = {"LiberationSans-Regular.ttf", "Liberation
 
 constexpr forms::FormLayout kLabor10{"Labor10", "МЕТОД СТОКСА", kLightBlue, 7755, 6660, &kDefaultFont,
                                      kControls, kShapes, kLines, kTimers, kAccessible, "stokes-bench.svg",
-                                     kFonts};
+                                     kFonts, "ru"};
 
 struct Binding {
   std::string_view control;

@@ -10,6 +10,7 @@
 #include "option_button_widget.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
+#include "toolkit_translations.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -82,6 +83,7 @@ struct Stacked {
 
 FormImpl::FormImpl(const FormLayout& layout) : layout_(layout) {
   registerEmbeddedFonts(layout.fonts); // before the first widget takes a font
+  installToolkitTranslations(layout.language);
   window_ = std::make_unique<QWidget>();
   window_->setObjectName(toQString(layout.name));
   window_->setWindowTitle(toQString(layout.caption));
