@@ -40,7 +40,14 @@ void OptionButtonWidget::makeSelectedTheTabStop() const {
   const OptionButtonWidget* stop = selected != options.end() ? *selected : options.front();
   for (QObject* child : parentWidget()->children())
     if (auto* option = qobject_cast<OptionButtonWidget*>(child))
-      option->setFocusPolicy(option == stop ? Qt::StrongFocus : Qt::ClickFocus);
+      option->setFocusPolicy(option == stop ? Qt::StrongFocus : Qt::ClickFocus); // hidden ones too
+}
+
+bool OptionButtonWidget::event(QEvent* event) {
+  const bool handled = QRadioButton::event(event);
+  // Shown or hidden by the program: the group's tab stop is chosen among the visible options again.
+  if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) makeSelectedTheTabStop();
+  return handled;
 }
 
 void OptionButtonWidget::keyPressEvent(QKeyEvent* event) {

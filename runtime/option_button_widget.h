@@ -18,6 +18,7 @@ class OptionButtonWidget : public QRadioButton {
 
  protected:
   bool hitButton(const QPoint& position) const override { return rect().contains(position); }
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

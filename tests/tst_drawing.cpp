@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 class Drawing : public QObject {
   Q_OBJECT
 
@@ -27,6 +30,7 @@ class Drawing : public QObject {
   void referenceTableStandsInTwoColumns();
   void diameterPromptCentresItsWords();
   void sameWithOnlyDejaVuFonts();
+  void titleGlyphsWhole();
 
  private:
   QImage grab(BenchFixture& bench);
@@ -173,6 +177,24 @@ void Drawing::sameWithOnlyDejaVuFonts() {
   QCOMPARE(report, here);
   const QImage there(folder.filePath(QStringLiteral("window.png")));
   QCOMPARE(there.convertToFormat(QImage::Format_RGB32), picture_);
+}
+
+// The title's font is taller than its label: the glyphs stand whole in it, the descender of «д» too,
+// as tall as the font draws the caption without any edge.
+void Drawing::titleGlyphsWhole() {
+  QWidget* title = bench_->widget("Label9");
+  const QImage drawn = title->grab().toImage();
+  int top = drawn.height(), bottom = -1;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (drawn.pixelColor(x, y).lightness() < 128) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  const QRect glyphs = QFontMetrics(title->font()).tightBoundingRect(QStringLiteral("Метод Стокса"));
+  QVERIFY(top > 0 && bottom >= top);
+  QVERIFY2(std::abs((bottom - top + 1) - glyphs.height()) <= 1,
+           qPrintable(QStringLiteral("ink %1 px tall, the glyphs %2").arg(bottom - top + 1).arg(glyphs.height())));
 }
 
 QTEST_MAIN(Drawing)
