@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cstdlib>
 
@@ -52,6 +53,8 @@ class Setup : public QObject {
   void diameterFollowsTheScrollBar();
   void pressAndDragMovesOneStepAtMost_data();
   void pressAndDragMovesOneStepAtMost();
+  void keysAndWheelOnTheBar_data();
+  void keysAndWheelOnTheBar();
   void markTwo_data();
   void markTwo();
   void clickOnTheSelectedOptionFollowsANewDiameter();
@@ -123,6 +126,42 @@ void Setup::pressAndDragMovesOneStepAtMost() {
   }
   QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(at.x(), at.y() + drag));
   QCOMPARE(bench.form().scrollBar("VScroll1").value(), to);
+  QCOMPARE(changes.size(), 1);
+  QCOMPARE(bench.caption("D"), " " + std::to_string(to));
+}
+
+// Without a thumb the bar still answers its keys and the wheel, each a change of the diameter.
+void Setup::keysAndWheelOnTheBar_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("input"); // a key, or 0 for the wheel turned up a notch, -1 down
+  QTest::addColumn<int>("to");
+  QTest::newRow("Up") << 14 << int(Qt::Key_Up) << 15;
+  QTest::newRow("Down") << 16 << int(Qt::Key_Down) << 15;
+  QTest::newRow("PageUp") << 15 << int(Qt::Key_PageUp) << 16;
+  QTest::newRow("PageDown") << 15 << int(Qt::Key_PageDown) << 14;
+  QTest::newRow("Home") << 14 << int(Qt::Key_Home) << 16;
+  QTest::newRow("End") << 16 << int(Qt::Key_End) << 14;
+  QTest::newRow("wheel up") << 14 << 0 << 15; // a notch scrolls a page at most, here one step
+  QTest::newRow("wheel down") << 16 << -1 << 15;
+}
+
+void Setup::keysAndWheelOnTheBar() {
+  QFETCH(int, from);
+  QFETCH(int, input);
+  QFETCH(int, to);
+  BenchFixture bench;
+  chooseDiameter(bench, from);
+  QScrollBar* bar = scrollBar(bench);
+  bar->setFocus();
+  QSignalSpy changes(bar, &QAbstractSlider::valueChanged);
+  if (input > 0) {
+    QTest::keyClick(bar, Qt::Key(input));
+  } else {
+    const QPointF at = bar->rect().center();
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, input == 0 ? 120 : -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+  }
   QCOMPARE(changes.size(), 1);
   QCOMPARE(bench.caption("D"), " " + std::to_string(to));
 }
