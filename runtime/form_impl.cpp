@@ -253,7 +253,9 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
   } else if (event == Event::Change && kind == ControlKind::VScrollBar) {
     QObject::connect(static_cast<ScrollBarWidget*>(object), &ScrollBarWidget::changed, object, deliver);
   } else if (event == Event::Tick && kind == ControlKind::Timer) {
-    QObject::connect(static_cast<QTimer*>(object), &QTimer::timeout, object, deliver);
+    QObject::connect(static_cast<QTimer*>(object), &QTimer::timeout, object, [deliver] {
+      if (!Runtime::get().ticksHeld) deliver();
+    });
     ticks_[found->first] = deliver;
   } else {
     throw std::invalid_argument("control " + std::string(control) + " has no such event");

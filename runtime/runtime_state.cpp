@@ -83,6 +83,7 @@ void Runtime::resetForTests() {
   errorReport = nullptr;
   failingStep = 0;
   stepCount = 0;
+  ticksHeld = false;
   exitStatus_.reset();
 }
 

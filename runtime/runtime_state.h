@@ -39,6 +39,7 @@ class Runtime {
   std::function<void(std::string_view)> errorReport;
   long failingStep = 0;
   long stepCount = 0;
+  bool ticksHeld = false; // the event loop's timeouts are dropped; only fireTick delivers ticks
   void resetForTests();
 
  private:

@@ -32,6 +32,8 @@ void load(Form& form) { form.impl().load(); }
 
 void show(Form& form) { form.impl().show(); }
 
+void holdTicks(bool held) { Runtime::get().ticksHeld = held; }
+
 bool fireTick(Form& form, std::string_view timer) { return form.impl().fireTick(timer); }
 
 bool timerEnabled(Form& form, std::string_view timer) {

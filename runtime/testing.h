@@ -35,6 +35,10 @@ std::optional<int> exitStatus();
 void load(Form& form);
 // Shows the window as the program does: maximized, focus on the first control of the tab order.
 void show(Form& form);
+// Timers that are switched on tick only when fireTick says so: the event loop's own timeouts are
+// dropped, so that a test that lets the loop run (to paint, or to deliver a click) gets no tick of
+// the wall clock's choosing. Tests that want the real timers turn this off.
+void holdTicks(bool held);
 // Delivers one tick of the timer if it is switched on; returns whether it ticked.
 bool fireTick(Form& form, std::string_view timer);
 bool timerEnabled(Form& form, std::string_view timer);

@@ -8,6 +8,7 @@
 BenchFixture::BenchFixture(const forms::FormLayout& layout, bool load) {
   forms::testing::reset();
   forms::testing::setClock([this] { return now; });
+  forms::testing::holdTicks(true);
   forms::testing::setMessageBox([this](std::string_view prompt, int flags, std::string_view title) {
     messages.push_back({std::string(prompt), flags, std::string(title)});
     return 1;

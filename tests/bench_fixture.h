@@ -1,7 +1,8 @@
 #pragma once
 
-// A bench window under test: loaded as at start-up, with a clock the test sets, the message boxes
-// replaced by recorders, and short ways to the controls' toolkit widgets.
+// A bench window under test: loaded as at start-up, with a clock the test sets, timers that tick
+// only when the test fires them, the message boxes replaced by recorders, and short ways to the
+// controls' toolkit widgets.
 
 #include "bench/layout.h"
 #include "runtime/testing.h"

@@ -97,6 +97,7 @@ void RealWindow::mapsMaximizedWithItsTitle() {
 void RealWindow::runWithRealTimers() {
   BenchFixture bench;
   forms::testing::setClock(nullptr);
+  forms::testing::holdTicks(false);
   forms::testing::show(bench.form());
   QVERIFY(QTest::qWaitForWindowActive(bench.window()));
 
