@@ -164,6 +164,7 @@ void RealWindow::runWithRealTimers() {
 void RealWindow::runByKeyboard() {
   BenchFixture bench;
   forms::testing::setClock(nullptr);
+  forms::testing::holdTicks(false);
   forms::testing::show(bench.form());
   QVERIFY(QTest::qWaitForWindowActive(bench.window()));
   QCOMPARE(QApplication::focusWidget(), bench.widget("Command1"));
