@@ -7,12 +7,13 @@
 #   make perf           builds the benchmarks and measures against the toolkit's floor (a few minutes)
 #   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
 #   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
+#   make reference-pictures  draws the window's reference pictures anew into tests/reference/
 BUILD := build
 EVENTS ?= 2000000
 SEED ?= $(shell date +%s)
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test test-sanitize package perf soak fuzz build deps test-deps package-deps all-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz reference-pictures build deps test-deps package-deps all-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -43,6 +44,10 @@ soak: test-deps build
 
 fuzz: test-deps
 	scripts/fuzz $(FUZZ_SECONDS)
+
+reference-pictures: test-deps build
+	STOKES_UPDATE_REFERENCE=1 ctest --test-dir $(BUILD) -R '^tst_reference_pictures_' --output-on-failure
+	git status --short tests/reference
 
 build:
 	cmake --preset default

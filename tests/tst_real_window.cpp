@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QEventLoop>
+#include <QImage>
 #include <QScreen>
 #include <QTimer>
 #include <QTest>
@@ -66,6 +67,7 @@ class RealWindow : public QObject {
  private slots:
   void initTestCase();
   void mapsMaximizedWithItsTitle();
+  void showsTheReferencePicture();
   void runWithRealTimers();
   void runByKeyboard();
 };
@@ -91,6 +93,28 @@ void RealWindow::mapsMaximizedWithItsTitle() {
   bench.window()->showNormal();
   QVERIFY(runUntil([&] { return !(bench.window()->windowState() & Qt::WindowMaximized); }, 5000));
   QVERIFY(runUntil([&] { return bench.window()->size() == QSize(517, 444); }, 5000));
+}
+
+// What the X server shows of the client area is the picture drawn offscreen at ratio 1: the
+// reference pictures stand for the real window.
+void RealWindow::showsTheReferencePicture() {
+  const QImage reference = QImage(QStringLiteral(STOKES_REFERENCE_DIR "/start@1x.png")).convertToFormat(QImage::Format_RGB32);
+  QVERIFY(!reference.isNull());
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QImage shown;
+  int differing = -1;
+  runUntil([&] {
+    shown = bench.window()->screen()->grabWindow(bench.window()->winId(), 0, 0, reference.width(), reference.height())
+                .toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != reference.size()) return false;
+    differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != reference.pixel(x, y);
+    return differing == 0;
+  }, 5000);
+  QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels of the X window differ from start@1x.png").arg(differing)));
 }
 
 // 20 degrees: 3 twips a fall tick, so 300 twips a second at the nominal 100 ticks.
