@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "command_button_widget.h"
+#include "embedded_fonts.h"
 #include "frame_widget.h"
 #include "geometry.h"
 #include "label_widget.h"
@@ -9,6 +10,7 @@
 #include "option_button_widget.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
+#include "toolkit_translations.h"
 
 #include <QIcon>
 #include <QLineEdit>
@@ -79,7 +81,10 @@ struct Stacked {
 
 } // namespace
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), window_(std::make_unique<QWidget>()) {
+FormImpl::FormImpl(const FormLayout& layout) : layout_(layout) {
+  registerEmbeddedFonts(layout.fonts); // before the first widget takes a font
+  installToolkitTranslations(layout.language);
+  window_ = std::make_unique<QWidget>();
   window_->setObjectName(toQString(layout.name));
   window_->setWindowTitle(toQString(layout.caption));
   if (layout.font) window_->setFont(toQFont(*layout.font));

@@ -34,6 +34,7 @@ class LabelWidget : public ClickableWidget {
   QColor fore_;
   bool centred_ = false;
   bool bordered_ = false;
+  int lift_ = 0; // pixels the lines stand above the top of the text area
 };
 
 } // namespace forms

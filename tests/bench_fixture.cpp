@@ -52,7 +52,9 @@ std::string BenchFixture::visibleOptions() {
   return shown;
 }
 
-QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
+QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part) { return scrollBarPartRect(bar, part).center(); }
+
+QRect scrollBarPartRect(QScrollBar* bar, QStyle::SubControl part) {
   QStyleOptionSlider option;
   option.initFrom(bar);
   option.orientation = Qt::Vertical;
@@ -63,5 +65,5 @@ QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
   option.singleStep = bar->singleStep();
   option.pageStep = bar->pageStep();
   option.upsideDown = bar->invertedAppearance();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
 }

@@ -26,6 +26,7 @@ inline char* QTest::toString<std::string>(const std::string& text) {
 
 // The centre of one of a scroll bar's parts (an arrow, the thumb), as the style draws it.
 QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part);
+QRect scrollBarPartRect(QScrollBar* bar, QStyle::SubControl part);
 
 struct RecordedMessage {
   std::string prompt;

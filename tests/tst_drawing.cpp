@@ -8,7 +8,12 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 class Drawing : public QObject {
   Q_OBJECT
@@ -24,6 +29,8 @@ class Drawing : public QObject {
   void wrappingRule();
   void referenceTableStandsInTwoColumns();
   void diameterPromptCentresItsWords();
+  void sameWithOnlyDejaVuFonts();
+  void titleGlyphsWhole();
   void captionBreaks_data();
   void captionBreaks();
   void widthsAcross_data();
@@ -147,6 +154,53 @@ void Drawing::diameterPromptCentresItsWords() {
   QCOMPARE(lines[2].trimmed(), QStringLiteral("ДИАМЕТРА ШАРИКА"));
   QVERIFY(lines[0].startsWith(QStringLiteral("         ")) && lines[1].startsWith(QStringLiteral("   ")));
   QVERIFY(3 * QFontMetrics(bench_->widget("Label2")->font()).height() <= bench_->widget("Label2")->height());
+}
+
+// On a machine whose only fonts are DejaVu the window is drawn in the embedded font all the same:
+// every label breaks its caption as here and the picture is the same to the pixel.
+void Drawing::sameWithOnlyDejaVuFonts() {
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  QProcess drawer;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("FONTCONFIG_FILE"), QStringLiteral(STOKES_FONTS_DEJAVU_ONLY));
+  drawer.setProcessEnvironment(environment);
+  drawer.start(QStringLiteral(STOKES_DRAW_WINDOW), {folder.filePath(QStringLiteral("window.png"))});
+  QVERIFY(drawer.waitForFinished(60000));
+  QCOMPARE(drawer.exitCode(), 0);
+  QStringList report = QString::fromUtf8(drawer.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QVERIFY(!report.isEmpty());
+  QCOMPARE(report.takeFirst(), QStringLiteral("system font Liberation Sans: no"));
+
+  QStringList here;
+  for (const forms::ControlRow& row : bench::labor10Layout().controls) {
+    if (row.kind != forms::ControlKind::Label) continue;
+    here << QStringLiteral("%1 in %2: %3")
+                .arg(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())), QFontInfo(bench_->widget(row.name)->font()).family(),
+                     forms::testing::captionLines(bench_->form(), row.name).join(QLatin1Char('|')));
+  }
+  QCOMPARE(report, here);
+  const QImage there(folder.filePath(QStringLiteral("window.png")));
+  QCOMPARE(there.convertToFormat(QImage::Format_RGB32), picture_);
+}
+
+// The title's font is taller than its label: the glyphs stand whole in it, the descender of «д» too,
+// as tall as the font draws the caption without any edge.
+void Drawing::titleGlyphsWhole() {
+  QWidget* title = bench_->widget("Label9");
+  const QImage drawn = title->grab().toImage();
+  int top = drawn.height(), bottom = -1;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (drawn.pixelColor(x, y).lightness() < 128) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  const QRect glyphs = QFontMetrics(title->font()).tightBoundingRect(QStringLiteral("Метод Стокса"));
+  QVERIFY(top > 0 && bottom >= top);
+  QVERIFY2(std::abs((bottom - top + 1) - glyphs.height()) <= 1,
+           qPrintable(QStringLiteral("ink %1 px tall, the glyphs %2").arg(bottom - top + 1).arg(glyphs.height())));
 }
 
 void Drawing::captionBreaks_data() {

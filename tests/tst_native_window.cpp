@@ -125,7 +125,11 @@ void NativeWindow::drawingOfARun() {
   bench.tick("Timer1");
   QTest::mouseClick(bench.widget("Command2"), Qt::LeftButton);
   QCOMPARE(bench.text("Tim"), std::string("4"));
-  bench.widget("Command1")->setFocus(); // where the focus is on every platform, active or not
+  // The window active, with the focus and its mark on ВКЛ, as on a desktop. (A headless compositor
+  // has no keyboard, so it never activates a window; the toolkit is told instead.)
+  if (!bench.window()->isActiveWindow()) QApplication::setActiveWindow(bench.window());
+  bench.widget("Command1")->setFocus();
+  QVERIFY(bench.widget("Command1")->hasFocus());
   QApplication::processEvents();
 
   // Every control and what lies between them, at scale 1.

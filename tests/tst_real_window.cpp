@@ -1,5 +1,6 @@
-// The bench on a real X server with a window manager: the window maps maximized with its title,
-// and a run with real timers and real mouse clicks keeps time with the wall clock.
+// The bench on a real X server with a window manager: the window maps maximized with its title, a
+// run with real timers and real mouse clicks keeps time with the wall clock, and a run by the X
+// server's own keyboard alone.
 
 #include "bench_fixture.h"
 #include "real_events.h"
@@ -16,6 +17,14 @@
 #include <vector>
 
 namespace {
+
+// Keys of the X server's own keyboard, to the window that has the focus.
+void xKeys(const QStringList& keys) {
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), QStringList{"key", "--delay", "40"} + keys);
+  runUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+  QVERIFY2(xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0, "xdotool could not type");
+}
 
 QString xprop(QWidget* window) {
   QProcess process;
@@ -35,6 +44,7 @@ class RealWindow : public QObject {
   void mapsMaximizedWithItsTitle();
   void showsTheReferencePicture();
   void runWithRealTimers();
+  void runByKeyboard();
 };
 
 void RealWindow::initTestCase() {
@@ -146,6 +156,44 @@ void RealWindow::runWithRealTimers() {
   QCOMPARE(bench.top("Shape4"), 1560.0f);
   QCOMPARE(bench.visibleOptions(), std::string("1234"));
   QCOMPARE(bench.selectedOption(), 1);
+}
+
+// 30 degrees and diameter 16 by keys alone, with real timers: ВЫКЛ pressed with Enter as the ball
+// passes mark 2, then СБРОС.
+void RealWindow::runByKeyboard() {
+  BenchFixture bench;
+  forms::testing::setClock(nullptr);
+  forms::testing::holdTicks(false);
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QCOMPARE(QApplication::focusWidget(), bench.widget("Command1"));
+
+  xKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Up", "Up", "shift+Tab", "Right", "Right"});
+  QVERIFY(runUntil([&] { return QApplication::focusWidget() == bench.option(3); }, 2000));
+  QCOMPARE(bench.caption("D"), std::string(" 16"));
+  QCOMPARE(bench.selectedOption(), 1);
+  xKeys({"space"});
+  QVERIFY(runUntil([&] { return bench.selectedOption() == 3; }, 2000));
+  QCOMPARE(bench.visibleOptions(), std::string("--3-"));
+  QCOMPARE(bench.top("Shape5"), 5280.0f);
+
+  xKeys({"Tab", "Tab", "Return"});
+  QVERIFY(runUntil([&] { return bench.timersOn(); }, 2000));
+  xKeys({"Tab"});
+  QVERIFY(runUntil([&] { return QApplication::focusWidget() == bench.widget("Command2"); }, 2000));
+  QVERIFY(runUntil([&] { return bench.top("Shape4") >= 5280.0f; }, 20000));
+  xKeys({"KP_Enter"});
+  QVERIFY(runUntil([&] { return bench.timersOff(); }, 2000));
+  const float stopped = bench.top("Shape4");
+  qInfo("ball stopped at %.0f twips, mark 2 at 5280", stopped);
+  QVERIFY(stopped < 5280.0f + 600.0f); // within a second's fall of the mark
+  const auto shown = forms::TextToDouble(bench.text("Tim"));
+  QVERIFY(shown && *shown > 5.0 && *shown < 8.0); // 3720 twips at 600 a second
+
+  xKeys({"Tab", "Return"});
+  QVERIFY(runUntil([&] { return bench.text("Tim") == "0"; }, 2000));
+  QCOMPARE(bench.top("Shape4"), 1560.0f);
+  QCOMPARE(bench.visibleOptions(), std::string("1234"));
 }
 
 QTEST_MAIN(RealWindow)
