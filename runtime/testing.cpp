@@ -13,6 +13,11 @@ void reset() { Runtime::get().resetForTests(); }
 
 void setClock(std::function<float()> secondsSinceMidnight) { Runtime::get().clock = std::move(secondsSinceMidnight); }
 
+void setClockSources(std::function<double()> wall, std::function<double()> steady) {
+  Runtime::get().clock = nullptr;
+  Runtime::get().timeOfDay.setSources(std::move(wall), std::move(steady));
+}
+
 void setMessageBox(std::function<int(std::string_view, int, std::string_view)> box) {
   Runtime::get().messageBox = std::move(box);
 }

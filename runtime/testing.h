@@ -21,6 +21,9 @@ namespace forms::testing {
 void reset();
 
 void setClock(std::function<float()> secondsSinceMidnight);
+// Leaves the runtime's own time of day on, reading these in place of the wall clock (seconds since
+// local midnight) and the steady clock; it anchors anew at its next reading.
+void setClockSources(std::function<double()> wall, std::function<double()> steady);
 void setMessageBox(std::function<int(std::string_view prompt, int flags, std::string_view title)> box);
 void setErrorReport(std::function<void(std::string_view report)> report);
 

@@ -3,11 +3,11 @@
 // server's own keyboard alone.
 
 #include "bench_fixture.h"
+#include "real_events.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QEventLoop>
 #include <QImage>
 #include <QScreen>
 #include <QTimer>
@@ -17,31 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Runs the event loop, real timers and all, until the condition holds or the time is up. (Qt's
-// qWaitFor sleeps between its looks, which would hold the bench's timers back.)
-bool runUntil(const std::function<bool()>& condition, int milliseconds) {
-  QEventLoop loop;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-    if (condition()) loop.quit();
-  });
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  look.start(5);
-  if (!condition()) loop.exec();
-  return condition();
-}
-
-// A click of the X server's own pointer, as a student's mouse makes it. The event loop runs on
-// meanwhile, so that no tick is held back.
-void xClick(QWidget* widget, QPoint at = {}) {
-  const QPoint global = widget->mapToGlobal(at.isNull() ? widget->rect().center() : at);
-  QProcess xdotool;
-  xdotool.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(global.x()),
-                                            QString::number(global.y()), "click", "1"});
-  runUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 5000);
-  QVERIFY2(xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0, "xdotool could not click");
-}
 
 // Keys of the X server's own keyboard, to the window that has the focus.
 void xKeys(const QStringList& keys) {
@@ -125,7 +100,7 @@ void RealWindow::runWithRealTimers() {
   forms::testing::show(bench.form());
   QVERIFY(QTest::qWaitForWindowActive(bench.window()));
 
-  xClick(bench.option(2), QPoint(6, 8));
+  QVERIFY2(xClick(bench.option(2), QPoint(6, 8)), "xdotool could not click");
   QVERIFY(runUntil([&] { return bench.selectedOption() == 2; }, 2000));
   QCOMPARE(bench.visibleOptions(), std::string("-2--"));
   QCOMPARE(bench.top("Shape5"), 6480.0f);
@@ -142,7 +117,7 @@ void RealWindow::runWithRealTimers() {
     display.push_back({wall.elapsed(), forms::TextToDouble(text.toStdString()).value_or(-1)});
   });
   wall.start();
-  xClick(bench.widget("Command1"));
+  QVERIFY2(xClick(bench.widget("Command1")), "xdotool could not click");
   QVERIFY(runUntil([&] { return started >= 0; }, 2000));
   QVERIFY(bench.timersOn());
 
@@ -157,7 +132,7 @@ void RealWindow::runWithRealTimers() {
   qInfo("ball: %.1f twips/s over %.2f s (nominal 300)", speed, (lastMs - firstMs) / 1000.0);
   QVERIFY2(std::abs(speed - 300) <= 0.02 * 300, qPrintable(QString::number(speed)));
 
-  xClick(bench.widget("Command2"));
+  QVERIFY2(xClick(bench.widget("Command2")), "xdotool could not click");
   QVERIFY(runUntil([&] { return bench.timersOff(); }, 2000));
   QVERIFY(display.size() >= 40);
   for (const Sample& sample : display) {
@@ -176,7 +151,7 @@ void RealWindow::runWithRealTimers() {
   runUntil([] { return false; }, 300);
   QCOMPARE(bench.text("Tim"), frozen);
   QCOMPARE(bench.top("Shape4"), frozenTop);
-  xClick(bench.widget("Command3"));
+  QVERIFY2(xClick(bench.widget("Command3")), "xdotool could not click");
   QVERIFY(runUntil([&] { return bench.text("Tim") == "0"; }, 2000));
   QCOMPARE(bench.top("Shape4"), 1560.0f);
   QCOMPARE(bench.visibleOptions(), std::string("1234"));
