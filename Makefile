@@ -3,19 +3,21 @@
 #   make test           installs what is missing, builds and runs the whole test suite, then again
 #                       under the address and undefined-behaviour sanitizers, with a short fuzz run
 #   make test-sanitize  only the sanitizer part of make test
-#   make package        builds the Debian package build/stokes-bench_<version>_<arch>.deb
+#   make package        builds the Debian package build/stokes-bench_<version>_<arch>.deb and checks it
+#                       with lintian
 #   make perf           builds the benchmarks and measures against the toolkit's floor (a few minutes)
 #   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
 #   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
+#   make reference-pictures  draws the window's reference pictures anew into tests/reference/
 BUILD := build
 EVENTS ?= 2000000
 SEED ?= $(shell date +%s)
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test test-sanitize package perf soak fuzz build deps test-deps package-deps all-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz reference-pictures build deps test-deps package-deps all-deps clean
 
 run: deps build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
 	  echo "No display here. Start the bench under a virtual X server instead:"; \
 	  echo "  xvfb-run -a $(BUILD)/stokes-bench"; exit 1; fi
 	$(BUILD)/stokes-bench
@@ -32,6 +34,7 @@ test-sanitize: test-deps
 
 package: package-deps build
 	cd $(BUILD) && cpack -G DEB
+	lintian --fail-on error $(BUILD)/stokes-bench_*.deb
 
 perf: all-deps
 	cmake --preset default -DSTOKES_BUILD_PERF=ON
@@ -43,6 +46,10 @@ soak: test-deps build
 
 fuzz: test-deps
 	scripts/fuzz $(FUZZ_SECONDS)
+
+reference-pictures: test-deps build
+	STOKES_UPDATE_REFERENCE=1 ctest --test-dir $(BUILD) -R '^tst_reference_pictures_' --output-on-failure
+	git status --short tests/reference
 
 build:
 	cmake --preset default

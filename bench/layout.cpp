@@ -125,8 +125,12 @@ constexpr AccessibleRow kAccessible[] = {
     {"Shape5", "Метка 2"},
 };
 
+// The files of Liberation Sans, metric-compatible with the Windows sans fonts, embedded by the build.
+constexpr std::string_view kFonts[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"};
+
 constexpr forms::FormLayout kLabor10{"Labor10", "МЕТОД СТОКСА", kLightBlue, 7755, 6660, &kDefaultFont,
-                                     kControls, kShapes, kLines, kTimers, kAccessible, "stokes-bench"};
+                                     kControls, kShapes, kLines, kTimers, kAccessible, "stokes-bench",
+                                     kFonts, "ru"};
 
 struct Binding {
   std::string_view control;

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace {
 
 // Layout units: twips, 15 to a pixel.
@@ -85,8 +87,12 @@ void shape(QWidget* parent, QRect place, QColor back) { label(parent, "", place,
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
-  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
-  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Bold.ttf"));
+  for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"}) {
+    if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0) {
+      std::fprintf(stderr, "floor-form: %s is not embedded\n", file);
+      return 1;
+    }
+  }
   const QFont normal = font(11), larger = font(13), title = font(32), bold = font(32, true);
 
   QWidget window;

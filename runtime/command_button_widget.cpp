@@ -1,7 +1,9 @@
 #include "command_button_widget.h"
 
+#include "focus_mark.h"
+
+#include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 namespace forms {
 
@@ -10,9 +12,22 @@ CommandButtonWidget::CommandButtonWidget(const QString& caption, bool graphical,
   setAutoDefault(false);
 }
 
+void CommandButtonWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) { // Enter of the keypad too
+    if (!event->isAutoRepeat()) click(); // one click a press, however long the key is held
+    event->accept();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}
+
 void CommandButtonWidget::paintEvent(QPaintEvent* event) {
   if (!graphical_) {
     QPushButton::paintEvent(event);
+    if (hasFocus()) {
+      QPainter painter(this);
+      drawFocusMark(painter, rect().adjusted(4, 4, -4, -4), palette().color(QPalette::ButtonText));
+    }
     return;
   }
   QPainter painter(this);
@@ -43,13 +58,7 @@ void CommandButtonWidget::paintEvent(QPaintEvent* event) {
   painter.setPen(colours.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
   painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, text());
 
-  if (hasFocus()) {
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = face.adjusted(4, 4, -4, -4);
-    focus.backgroundColor = colours.color(QPalette::Button);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-  }
+  if (hasFocus()) drawFocusMark(painter, face.adjusted(4, 4, -4, -4), colours.color(QPalette::ButtonText));
 }
 
 } // namespace forms

@@ -5,7 +5,8 @@
 namespace forms {
 
 // A command button. In the graphical style its face is one flat area of its back colour inside a
-// raised 3-D bevel, sunken while pressed, with a dotted focus rectangle; otherwise the style's own.
+// raised 3-D bevel, sunken while pressed; otherwise the style's own. Either way a dotted mark shows
+// the focus, and Enter presses the focused button as Space does.
 class CommandButtonWidget : public QPushButton {
   Q_OBJECT
 
@@ -13,6 +14,7 @@ class CommandButtonWidget : public QPushButton {
   CommandButtonWidget(const QString& caption, bool graphical, QWidget* parent);
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

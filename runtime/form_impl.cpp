@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "command_button_widget.h"
+#include "embedded_fonts.h"
 #include "frame_widget.h"
 #include "geometry.h"
 #include "icon_sizes.h"
@@ -11,6 +12,7 @@
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
 #include "tick_timer.h"
+#include "toolkit_translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,7 +89,10 @@ struct Stacked {
 
 } // namespace
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), window_(std::make_unique<QWidget>()) {
+FormImpl::FormImpl(const FormLayout& layout) : layout_(layout) {
+  registerEmbeddedFonts(layout.fonts); // before the first widget takes a font
+  installToolkitTranslations(layout.language);
+  window_ = std::make_unique<QWidget>();
   window_->setObjectName(toQString(layout.name));
   window_->setWindowTitle(toQString(layout.caption));
   if (layout.font) {
@@ -260,7 +265,9 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
   } else if (event == Event::Change && kind == ControlKind::VScrollBar) {
     QObject::connect(static_cast<ScrollBarWidget*>(object), &ScrollBarWidget::changed, object, deliver);
   } else if (event == Event::Tick && kind == ControlKind::Timer) {
-    QObject::connect(static_cast<TickTimer*>(object), &TickTimer::ticked, object, deliver);
+    QObject::connect(static_cast<TickTimer*>(object), &TickTimer::ticked, object, [deliver] {
+      if (!Runtime::get().ticksHeld) deliver();
+    });
     ticks_[found->first] = deliver;
   } else {
     throw std::invalid_argument("control " + std::string(control) + " has no such event");

@@ -126,6 +126,15 @@ struct FormLayout {
   // The window's icon: the name under which the program embeds it, drawn at build time from an SVG
   // picture (CMake: forms_add_icon(target NAME picture.svg)). Empty: no icon.
   std::string_view icon;
+  // Font files that the program embeds as resources under the prefix "/fonts" (CMake:
+  // qt_add_resources(... PREFIX /fonts ...)). They are registered before the window's first widget
+  // is built, and their families stand in for the layout's font families ahead of the system's, so
+  // that line breaks and text do not depend on the fonts a machine has. Empty: the system's fonts.
+  Rows<std::string_view> fonts;
+  // The language of the window's texts, as a language code ("ru"). The toolkit's own texts (context
+  // menus, dialog buttons) are shown in it, from the toolkit's translations, whatever the user's
+  // locale. Empty: as the toolkit chooses.
+  std::string_view language;
 };
 
 enum class Event { Load, Click, DoubleClick, Change, Tick };

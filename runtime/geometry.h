@@ -40,4 +40,7 @@ inline QRectF throughEdgePixels(const QRect& rect) { return QRectF(rect).adjuste
 // The font of a control: its own, else the window's default font.
 QFont toQFont(const FontSpec& font);
 
+// Puts a family first among the stand-ins for the Windows families that layouts name.
+void preferFamily(const QString& family);
+
 } // namespace forms

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace forms {
@@ -40,11 +41,23 @@ void LabelWidget::setCaption(const QString& caption) {
 QRect LabelWidget::textArea() const { return bordered_ ? rect().adjusted(1, 1, -1, -1) : rect(); }
 
 const QStringList& LabelWidget::lines() const {
-  if (!wrapped_) {
-    lines_ = wrapCaption(caption_, textArea().width(), fontMetrics());
-    wrapped_ = true;
-  }
+  if (!wrapped_) rewrap();
   return lines_;
+}
+
+void LabelWidget::rewrap() const {
+  wrapped_ = true;
+  const QFontMetrics metrics = fontMetrics();
+  const QRect area = textArea();
+  lines_ = wrapCaption(caption_, area.width(), metrics);
+  // A font taller than the label's own would cut the descenders of its last line at the lower edge:
+  // the lines move up by what the glyphs overhang, as far as the blank above the first line allows.
+  lift_ = 0;
+  if (lines_.isEmpty() || static_cast<int>(lines_.size()) * metrics.height() <= area.height()) return;
+  const int lastBaseline = area.top() + static_cast<int>(lines_.size() - 1) * metrics.height() + metrics.ascent();
+  const int overhang = lastBaseline + metrics.tightBoundingRect(lines_.last()).bottom() - area.bottom();
+  const int blankAbove = metrics.ascent() + metrics.tightBoundingRect(lines_.first()).top();
+  if (overhang > 0 && blankAbove > 0) lift_ = std::min(overhang, blankAbove);
 }
 
 void LabelWidget::resizeEvent(QResizeEvent*) { wrapped_ = false; }
@@ -60,8 +73,9 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   const QRect area = textArea();
   painter.setClipRect(area);
   const int lineHeight = fontMetrics().height();
-  int y = area.top();
-  for (const QString& line : lines()) {
+  const QStringList& wrapped = lines(); // also sets the lift
+  int y = area.top() - lift_;
+  for (const QString& line : wrapped) {
     if (y >= area.bottom()) break;
     const int flags = Qt::TextSingleLine | Qt::AlignTop | (centred_ ? Qt::AlignHCenter : Qt::AlignLeft);
     painter.drawText(QRect(area.left(), y, area.width(), lineHeight), flags, line);

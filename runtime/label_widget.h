@@ -26,6 +26,7 @@ class LabelWidget : public ClickableWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void rewrap() const;
   QRect textArea() const;
 
   QString caption_;
@@ -35,6 +36,7 @@ class LabelWidget : public ClickableWidget {
   QColor fore_;
   bool centred_ = false;
   bool bordered_ = false;
+  mutable int lift_ = 0; // pixels the lines stand above the top of the text area
 };
 
 } // namespace forms

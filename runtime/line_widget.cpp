@@ -2,6 +2,7 @@
 
 #include "geometry.h"
 
+#include <QLineF>
 #include <QPainter>
 
 namespace forms {
@@ -21,8 +22,13 @@ LineWidget::LineWidget(const LineRow& row, QWidget* parent) : QWidget(parent), r
 void LineWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(QPen(toQColor(row_.colour), row_.width, Qt::SolidLine, Qt::FlatCap));
-  // Through the middle of the end pixels, so that an odd width lies symmetric about them.
-  painter.drawLine(QPointF(from_) + QPointF(0.5, 0.5), QPointF(to_) + QPointF(0.5, 0.5));
+  // Through the middle of the end pixels, so that an odd width lies symmetric about them, and half
+  // a pixel beyond each, so that both end pixels are covered whole.
+  const QPointF from = QPointF(from_) + QPointF(0.5, 0.5), to = QPointF(to_) + QPointF(0.5, 0.5);
+  const QLineF line(from, to);
+  if (line.length() == 0) return;
+  const QPointF half = (to - from) / line.length() / 2.0;
+  painter.drawLine(from - half, to + half);
 }
 
 } // namespace forms

@@ -6,13 +6,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <ctime>
-
 #include <algorithm>
 
 namespace forms {
 namespace {
-
 
 QMessageBox::Icon iconOf(int flags) {
   switch (flags & 0x70) {
@@ -31,21 +28,15 @@ Runtime& Runtime::get() {
   return runtime;
 }
 
-float Runtime::secondsSinceMidnight() const {
+float Runtime::secondsSinceMidnight() {
   if (clock) return clock();
-  // The C library's clock: the toolkit's time of day builds a date-time object for every reading.
-  timespec now{};
-  std::tm local{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  localtime_r(&now.tv_sec, &local);
-  const long milliseconds = ((local.tm_hour * 60L + local.tm_min) * 60 + local.tm_sec) * 1000 + now.tv_nsec / 1000000;
-  return static_cast<float>(milliseconds / 1000.0);
+  return timeOfDay.secondsSinceMidnight();
 }
 
 int Runtime::showMessage(std::string_view prompt, int flags, std::string_view title) const {
   if (messageBox) return messageBox(prompt, flags, title);
   // Only the OK box (flags 0 in the low bits) is offered; the program asks no questions.
-  QMessageBox box(iconOf(flags), toQString(title), toQString(prompt), QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(iconOf(flags), toQString(title), toQString(prompt), QMessageBox::Ok, messageParent());
   box.exec();
   return 1; // OK
 }
@@ -65,10 +56,15 @@ void Runtime::end(const RuntimeError& error) {
   if (errorReport) {
     errorReport(error.what());
   } else {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Ошибка выполнения"),
+    QMessageBox::critical(messageParent(), QStringLiteral("Ошибка выполнения"),
                           QString::fromUtf8(error.what()));
   }
   QCoreApplication::exit(1);
+}
+
+QWidget* Runtime::messageParent() const {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  return forms_.empty() ? nullptr : forms_.front()->window();
 }
 
 bool Runtime::nextStepFails() { return ++stepCount == failingStep; }
@@ -79,10 +75,12 @@ void Runtime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), 
 
 void Runtime::resetForTests() {
   clock = nullptr;
+  timeOfDay.setSources(nullptr, nullptr);
   messageBox = nullptr;
   errorReport = nullptr;
   failingStep = 0;
   stepCount = 0;
+  ticksHeld = false;
   exitStatus_.reset();
 }
 

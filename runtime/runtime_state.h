@@ -5,11 +5,14 @@
 // turn to drive them.
 
 #include "forms_runtime.h"
+#include "time_of_day.h"
 
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+class QWidget;
 
 namespace forms {
 
@@ -19,7 +22,7 @@ class Runtime {
  public:
   static Runtime& get();
 
-  float secondsSinceMidnight() const;
+  float secondsSinceMidnight();
   int showMessage(std::string_view prompt, int flags, std::string_view title) const;
 
   // Runs one handler to completion. A run-time error ends it there and ends the program; after
@@ -34,15 +37,20 @@ class Runtime {
   void detach(FormImpl* form);
 
   // Test switches; empty functions and a zero step number mean the real behaviour.
-  std::function<float()> clock;
+  std::function<float()> clock; // in place of the time of day
+  TimeOfDay timeOfDay;          // its wall and steady sources can be set
   std::function<int(std::string_view, int, std::string_view)> messageBox;
   std::function<void(std::string_view)> errorReport;
   long failingStep = 0;
   long stepCount = 0;
+  bool ticksHeld = false; // the event loop's timeouts are dropped; only fireTick delivers ticks
   void resetForTests();
 
  private:
   void end(const RuntimeError& error);
+  // The window a message box is modal over: the active one, else the program's first window (a
+  // compositor may not have activated it, having no keyboard to give it).
+  QWidget* messageParent() const;
 
   std::optional<int> exitStatus_;
   std::vector<FormImpl*> forms_;

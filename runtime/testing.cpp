@@ -13,6 +13,11 @@ void reset() { Runtime::get().resetForTests(); }
 
 void setClock(std::function<float()> secondsSinceMidnight) { Runtime::get().clock = std::move(secondsSinceMidnight); }
 
+void setClockSources(std::function<double()> wall, std::function<double()> steady) {
+  Runtime::get().clock = nullptr;
+  Runtime::get().timeOfDay.setSources(std::move(wall), std::move(steady));
+}
+
 void setMessageBox(std::function<int(std::string_view, int, std::string_view)> box) {
   Runtime::get().messageBox = std::move(box);
 }
@@ -31,6 +36,8 @@ std::optional<int> exitStatus() { return Runtime::get().exitStatus(); }
 void load(Form& form) { form.impl().load(); }
 
 void show(Form& form) { form.impl().show(); }
+
+void holdTicks(bool held) { Runtime::get().ticksHeld = held; }
 
 bool fireTick(Form& form, std::string_view timer) { return form.impl().fireTick(timer); }
 

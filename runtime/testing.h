@@ -21,6 +21,9 @@ namespace forms::testing {
 void reset();
 
 void setClock(std::function<float()> secondsSinceMidnight);
+// Leaves the runtime's own time of day on, reading these in place of the wall clock (seconds since
+// local midnight) and the steady clock; it anchors anew at its next reading.
+void setClockSources(std::function<double()> wall, std::function<double()> steady);
 void setMessageBox(std::function<int(std::string_view prompt, int flags, std::string_view title)> box);
 void setErrorReport(std::function<void(std::string_view report)> report);
 
@@ -35,6 +38,10 @@ std::optional<int> exitStatus();
 void load(Form& form);
 // Shows the window as the program does: maximized, focus on the first control of the tab order.
 void show(Form& form);
+// Timers that are switched on tick only when fireTick says so: the event loop's own timeouts are
+// dropped, so that a test that lets the loop run (to paint, or to deliver a click) gets no tick of
+// the wall clock's choosing. Tests that want the real timers turn this off.
+void holdTicks(bool held);
 // Delivers one tick of the timer if it is switched on; returns whether it ticked.
 bool fireTick(Form& form, std::string_view timer);
 bool timerEnabled(Form& form, std::string_view timer);

@@ -8,6 +8,7 @@
 BenchFixture::BenchFixture(const forms::FormLayout& layout, bool load) {
   forms::testing::reset();
   forms::testing::setClock([this] { return now; });
+  forms::testing::holdTicks(true);
   forms::testing::setMessageBox([this](std::string_view prompt, int flags, std::string_view title) {
     messages.push_back({std::string(prompt), flags, std::string(title)});
     return 1;
@@ -51,7 +52,9 @@ std::string BenchFixture::visibleOptions() {
   return shown;
 }
 
-QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
+QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part) { return scrollBarPartRect(bar, part).center(); }
+
+QRect scrollBarPartRect(QScrollBar* bar, QStyle::SubControl part) {
   QStyleOptionSlider option;
   option.initFrom(bar);
   option.orientation = Qt::Vertical;
@@ -62,5 +65,5 @@ QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
   option.singleStep = bar->singleStep();
   option.pageStep = bar->pageStep();
   option.upsideDown = bar->invertedAppearance();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-// A bench window under test: loaded as at start-up, with a clock the test sets, the message boxes
-// replaced by recorders, and short ways to the controls' toolkit widgets.
+// A bench window under test: loaded as at start-up, with a clock the test sets, timers that tick
+// only when the test fires them, the message boxes replaced by recorders, and short ways to the
+// controls' toolkit widgets.
 
 #include "bench/layout.h"
 #include "runtime/testing.h"
@@ -25,6 +26,7 @@ inline char* QTest::toString<std::string>(const std::string& text) {
 
 // The centre of one of a scroll bar's parts (an arrow, the thumb), as the style draws it.
 QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part);
+QRect scrollBarPartRect(QScrollBar* bar, QStyle::SubControl part);
 
 struct RecordedMessage {
   std::string prompt;

@@ -32,6 +32,7 @@ class Allocations : public QObject {
   void fallTick();
   void stopwatchTick_data();
   void stopwatchTick();
+  void timeOfDay();
 };
 
 void Allocations::fallTick() {
@@ -86,6 +87,14 @@ void Allocations::stopwatchTick() {
                           .arg(tick)
                           .arg(QString::fromStdString(text))
                           .arg(toolkitWrite)));
+}
+
+// The stopwatch tick reads the runtime's own time of day, the real clocks: only the first reading of
+// a run reads the wall clock and with it the time zone.
+void Allocations::timeOfDay() {
+  forms::testing::reset();
+  forms::SecondsSinceMidnight();
+  QCOMPARE(allocationsOf([] { forms::SecondsSinceMidnight(); }), 0L);
 }
 
 QTEST_MAIN(Allocations)

@@ -22,6 +22,7 @@ class Conversions : public QObject {
   void reading();
   void roundTrips();
   void clock();
+  void steadyTimeOfDay();
   void floatingPointStatus();
 };
 
@@ -140,11 +141,37 @@ void Conversions::clock() {
   const double before = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
   const float real = forms::SecondsSinceMidnight();
   const double after = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-  if (after >= before) { // not across midnight
-    QVERIFY(real >= float(before) && real <= float(after));
+  if (after >= before) { // not across midnight; the toolkit's time is cut to whole milliseconds
+    QVERIFY(real >= float(before) && real <= float(after + 0.001));
   }
   forms::testing::setClock([] { return 43200.25f; });
   QCOMPARE(forms::SecondsSinceMidnight(), 43200.25f);
+  forms::testing::reset();
+}
+
+// The runtime's own time of day: the wall clock at the first reading, then moved by the steady clock
+// whatever the wall clock does, wrapping at midnight.
+void Conversions::steadyTimeOfDay() {
+  double wall = 86398.0;
+  double steady = 5000.0;
+  forms::testing::setClockSources([&] { return wall; }, [&] { return steady; });
+  struct Reading {
+    double wallStep;
+    double steadyOn;
+    float seen;
+  };
+  const Reading readings[] = {{0, 0, 86398.0f},      {-1, 0.5, 86398.5f}, {3600, 1.0, 86399.5f},
+                              {-3600, 0.25, 86399.75f}, {0, 0.5, 0.25f} /* midnight */, {0, 86400, 0.25f}};
+  for (const Reading& reading : readings) {
+    wall += reading.wallStep + reading.steadyOn;
+    steady += reading.steadyOn;
+    QCOMPARE(forms::SecondsSinceMidnight(), reading.seen);
+  }
+  // The last instants of the day are midnight, not 86400; new sources anchor anew.
+  forms::testing::setClockSources([] { return 86399.999; }, [&] { return steady; });
+  QCOMPARE(forms::SecondsSinceMidnight(), 0.0f);
+  forms::testing::setClockSources([] { return 43200.5; }, [&] { return steady; });
+  QCOMPARE(forms::SecondsSinceMidnight(), 43200.5f);
   forms::testing::reset();
 }
 

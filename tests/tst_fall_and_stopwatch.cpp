@@ -63,6 +63,8 @@ class FallAndStopwatch : public QObject {
   void restingPlaces();
   void stopwatchFollowsTheClock();
   void runAcrossMidnight();
+  void wallClockStepped_data();
+  void wallClockStepped();
   void tickBeforeTheClockMovesOn_data();
   void tickBeforeTheClockMovesOn();
   void scrollingDuringAFallChangesNothing();
@@ -210,6 +212,44 @@ void FallAndStopwatch::runAcrossMidnight() {
   bench.now = 3600.5f;
   bench.tick("Timer1");
   QCOMPARE(bench.text("Tim"), std::string("3601"));
+}
+
+// The wall clock stepped ten seconds into a run, with the runtime's own time of day: the display
+// shows the time that really passed.
+void FallAndStopwatch::wallClockStepped_data() {
+  QTest::addColumn<double>("wallAtStart"); // seconds since midnight
+  QTest::addColumn<double>("step");
+  QTest::newRow("back one second") << 36000.0 << -1.0;
+  QTest::newRow("forward five minutes") << 36000.0 << 300.0;
+  QTest::newRow("end of summer time") << 10800.0 << -3600.0;
+  QTest::newRow("back across midnight") << 5.0 << -3600.0;
+  QTest::newRow("forward, in a run across midnight") << 86395.0 << 60.0;
+}
+
+void FallAndStopwatch::wallClockStepped() {
+  QFETCH(double, wallAtStart);
+  QFETCH(double, step);
+  BenchFixture bench;
+  double wall = wallAtStart;
+  double steady = 1000.0;
+  forms::testing::setClockSources([&] { return std::fmod(wall + 86400, 86400); }, [&] { return steady; });
+  const auto pass = [&](double seconds) {
+    wall += seconds;
+    steady += seconds;
+  };
+  click(bench, "Command1");
+  pass(10);
+  bench.tick("Timer1");
+  QCOMPARE(bench.text("Tim"), std::string("10"));
+  wall += step;
+  pass(2.5);
+  bench.tick("Timer1");
+  QCOMPARE(bench.text("Tim"), std::string("12,5"));
+  pass(0.5);
+  click(bench, "Command1"); // a new run after the step starts from zero
+  pass(1.5);
+  bench.tick("Timer1");
+  QCOMPARE(bench.text("Tim"), std::string("1,5"));
 }
 
 // A tick that reads the clock before it has moved on from the start (a second start while running

@@ -4,7 +4,6 @@
 
 #include "bench_fixture.h"
 #include "drawing_probes.h"
-#include "runtime/caption_wrap.h"
 
 #include <QApplication>
 #include <QImage>
@@ -44,6 +43,7 @@ class HiDpi : public QObject {
   void probes();
   void textDrawnAtTheDoubledSize_data();
   void textDrawnAtTheDoubledSize();
+  void captionsBreakAsAtRatioOne_data();
   void captionsBreakAsAtRatioOne();
 
  private:
@@ -112,16 +112,16 @@ void HiDpi::textDrawnAtTheDoubledSize() {
 }
 
 // Line breaks are measured in logical pixels, so every label breaks its caption as at ratio 1.
+void HiDpi::captionsBreakAsAtRatioOne_data() {
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QStringList>("lines");
+  for (const CaptionBreaks& expected : captionBreaks()) QTest::newRow(expected.label) << expected.label << expected.lines;
+}
+
 void HiDpi::captionsBreakAsAtRatioOne() {
-  QImage ratioOne(1, 1, QImage::Format_RGB32);
-  for (const forms::ControlRow& row : bench::labor10Layout().controls) {
-    if (row.kind != forms::ControlKind::Label) continue;
-    QWidget* label = bench_->widget(row.name);
-    const QString caption = QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size()));
-    const int width = label->width() - ((row.settings & forms::kSingleBorder) ? 2 : 0);
-    QCOMPARE(forms::testing::captionLines(bench_->form(), row.name),
-             forms::wrapCaption(caption, width, QFontMetrics(label->font(), &ratioOne)));
-  }
+  QFETCH(QString, label);
+  QFETCH(QStringList, lines);
+  QCOMPARE(forms::testing::captionLines(bench_->form(), label.toStdString()), lines);
 }
 
 QTEST_MAIN(HiDpi)

@@ -1,11 +1,18 @@
-// The window under real key and mouse events: the Tab order and the ownership notice.
+// The window under real key and mouse events: the Tab order, whole runs by keyboard alone, Enter on
+// the buttons, the focus marks, the toolkit's menus in Russian and the ownership notice.
 
 #include "bench/ownership_notice.h"
 #include "bench_fixture.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +29,25 @@ void doubleClick(QWidget* widget, QPoint at = {}) {
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
 }
 
+// A key pressed and let go where the focus is, as the keyboard delivers it.
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
+  for (int i = 0; i < times; ++i) QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+std::string focused() {
+  return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("(none)");
+}
+
+// The texts of a menu's entries, without their mnemonic marks and shortcuts.
+QStringList entries(const QMenu& menu) {
+  QStringList texts;
+  for (const QAction* action : menu.actions())
+    if (!action->isSeparator()) texts << action->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
+  return texts;
+}
+
+QImage picture(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
 } // namespace
 
 class KeyboardAndMouse : public QObject {
@@ -31,6 +57,12 @@ class KeyboardAndMouse : public QObject {
   void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
   void tabOrder_data();
   void tabOrder();
+  void wholeRunByKeyboard_data();
+  void wholeRunByKeyboard();
+  void enterPressesAFocusedButtonOnce_data();
+  void enterPressesAFocusedButtonOnce();
+  void focusMarkShows();
+  void menusAreRussian();
   void noticeOnDoubleClickOfTitleOnly();
   void noticeWhileTheBallFalls();
   void noticeIsAnInformationBoxWithOk();
@@ -56,6 +88,176 @@ void KeyboardAndMouse::tabOrder() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName().toStdString(), order[i]);
   }
+}
+
+// Tab, Shift+Tab, the arrows, Space and Enter only: the diameter, a temperature, ВКЛ, ВЫКЛ as the
+// ball passes mark 2, and СБРОС. The arrows move the focus among the options without selecting, and
+// Tab into the group lands on the selected option, not on the one the arrows left the focus on.
+void KeyboardAndMouse::wholeRunByKeyboard_data() {
+  QTest::addColumn<int>("temperature"); // the option, 1 to 4
+  QTest::addColumn<int>("diameter");
+  QTest::addColumn<int>("selectKey");
+  QTest::addColumn<float>("mark2");
+  QTest::newRow("10 degrees, 14, Space") << 1 << 14 << int(Qt::Key_Space) << 5640.0f;
+  QTest::newRow("20 degrees, 15, Enter") << 2 << 15 << int(Qt::Key_Return) << 6360.0f;
+  QTest::newRow("30 degrees, 16, keypad Enter") << 3 << 16 << int(Qt::Key_Enter) << 5280.0f;
+  QTest::newRow("50 degrees, 15, Space") << 4 << 15 << int(Qt::Key_Space) << 6000.0f;
+}
+
+void KeyboardAndMouse::wholeRunByKeyboard() {
+  QFETCH(int, temperature);
+  QFETCH(int, diameter);
+  QFETCH(int, selectKey);
+  QFETCH(float, mark2);
+  const Qt::KeyboardModifiers selectModifiers = selectKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QCOMPARE(focused(), std::string("Command1"));
+
+  key(Qt::Key_Tab, Qt::NoModifier, 5);
+  QCOMPARE(focused(), std::string("VScroll1"));
+  key(Qt::Key_Up, Qt::NoModifier, diameter - 14);
+  QCOMPARE(bench.form().scrollBar("VScroll1").value(), diameter);
+
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), std::string("Option1"));
+  key(Qt::Key_Right, Qt::NoModifier, temperature - 1);
+  QCOMPARE(focused(), "Option" + std::to_string(temperature));
+  QCOMPARE(bench.selectedOption(), 1); // moved, not selected
+  QCOMPARE(bench.visibleOptions(), std::string("1234"));
+  key(Qt::Key_Tab);
+  key(Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(focused(), std::string("Option1")); // back into the group: on the selected option
+  key(Qt::Key_Left); // the arrows go round
+  QCOMPARE(focused(), std::string("Option4"));
+  key(Qt::Key_Right, Qt::NoModifier, temperature);
+  QCOMPARE(focused(), "Option" + std::to_string(temperature));
+
+  key(Qt::Key(selectKey), selectModifiers);
+  QCOMPARE(bench.selectedOption(), temperature);
+  std::string visible = "----";
+  visible[temperature - 1] = char('0' + temperature);
+  QCOMPARE(bench.visibleOptions(), visible);
+  QCOMPARE(bench.top("Shape5"), mark2);
+
+  key(Qt::Key_Tab, Qt::NoModifier, 2);
+  QCOMPARE(focused(), std::string("Command1"));
+  key(Qt::Key_Return);
+  QVERIFY(bench.timersOn());
+  const float start = bench.now;
+  int ticks = 0;
+  while (bench.top("Shape4") < bench.top("Shape5")) { // 10 ms a fall tick, a stopwatch tick every 100 ms
+    ++ticks;
+    bench.now = start + 0.01f * static_cast<float>(ticks);
+    QVERIFY(bench.tick("Timer2"));
+    if (ticks % 10 == 0) QVERIFY(bench.tick("Timer1"));
+  }
+  key(Qt::Key_Tab);
+  QCOMPARE(focused(), std::string("Command2"));
+  key(Qt::Key_Enter, Qt::KeypadModifier);
+  QVERIFY(bench.timersOff());
+  const float ballAtStop = bench.top("Shape4");
+  QVERIFY(ballAtStop >= mark2 && ballAtStop < mark2 + 22); // within a step past mark 2
+  const auto shown = forms::TextToDouble(bench.text("Tim"));
+  QVERIFY(ticks >= 10);
+  QVERIFY2(shown && std::abs(*shown - (ticks / 10) * 0.1) < 0.01, bench.text("Tim").c_str()); // the last stopwatch tick's
+
+  key(Qt::Key_Tab);
+  QCOMPARE(focused(), std::string("Command3"));
+  key(Qt::Key_Space);
+  QCOMPARE(bench.top("Shape4"), 1560.0f);
+  QCOMPARE(bench.selectedOption(), 1);
+  QCOMPARE(bench.visibleOptions(), std::string("1234"));
+  QCOMPARE(bench.text("Tim"), std::string("0"));
+  key(Qt::Key_Tab, Qt::NoModifier, 2);
+  QCOMPARE(focused(), std::string("Option1")); // the selected option after the reset
+}
+
+// Return and the keypad's Enter press the focused button: one click a press, none more while the
+// key repeats; Space still works.
+void KeyboardAndMouse::enterPressesAFocusedButtonOnce_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("key");
+  for (const char* button : {"Command1", "Command2", "Command3"}) {
+    QTest::newRow(QByteArray(button) + ", Enter") << button << int(Qt::Key_Return);
+    QTest::newRow(QByteArray(button) + ", keypad Enter") << button << int(Qt::Key_Enter);
+  }
+}
+
+void KeyboardAndMouse::enterPressesAFocusedButtonOnce() {
+  QFETCH(QString, button);
+  QFETCH(int, key);
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  auto* pressed = qobject_cast<QPushButton*>(bench.widget(button.toStdString()));
+  pressed->setFocus(Qt::TabFocusReason);
+  QSignalSpy clicks(pressed, &QAbstractButton::clicked);
+  const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+  QKeyEvent down(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(pressed, &down);
+  QCOMPARE(clicks.size(), 1);
+  for (int i = 0; i < 3; ++i) { // held: the keyboard repeats the key
+    QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), true);
+    QApplication::sendEvent(pressed, &repeat);
+  }
+  QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(pressed, &up);
+  QCOMPARE(clicks.size(), 1);
+  if (button == "Command1") QVERIFY(bench.timersOn());
+  QTest::keyClick(pressed, Qt::Key_Space);
+  QCOMPARE(clicks.size(), 2);
+}
+
+// Every control that takes the focus shows a mark while it holds it: ВКЛ from the first frame, when
+// the program gave it the focus and no key has been pressed yet, and each of the others.
+void KeyboardAndMouse::focusMarkShows() {
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QApplication::setCursorFlashTime(0); // the display's text cursor does not blink between the pictures
+  QCOMPARE(focused(), std::string("Command1"));
+  const QImage startUp = picture(bench.widget("Command1"));
+  for (const char* name : {"Command1", "Command2", "Command3", "Tim", "Option1", "Option2", "Option3", "Option4",
+                           "VScroll1"}) {
+    QWidget* control = bench.widget(name);
+    QWidget* elsewhere = bench.widget(std::string(name) == "Command3" ? "Command2" : "Command3");
+    control->setFocus(Qt::OtherFocusReason);
+    QVERIFY2(control->hasFocus(), name);
+    const QImage withFocus = picture(control);
+    elsewhere->setFocus(Qt::OtherFocusReason);
+    QVERIFY2(withFocus != picture(control), name);
+    if (std::string(name) == "Command1") QCOMPARE(startUp, withFocus);
+  }
+}
+
+// The toolkit's own menus speak Russian whatever the locale: the display's editing menu and the
+// scroll bar's menu, which has no "Scroll here" with no track to point into.
+void KeyboardAndMouse::menusAreRussian() {
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  const QRegularExpression latin(QStringLiteral("[A-Za-z]")), cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+
+  const std::unique_ptr<QMenu> editing(bench.textBox("Tim")->createStandardContextMenu());
+  QStringList texts = entries(*editing);
+  QVERIFY(texts.size() >= 5);
+  for (const QString& text : texts) QVERIFY2(!text.contains(latin) && text.contains(cyrillic), qPrintable(text));
+
+  QWidget* bar = bench.widget("VScroll1");
+  texts.clear();
+  QTimer::singleShot(0, this, [&] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      texts = entries(*menu);
+      menu->close();
+    }
+  });
+  QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, bar->rect().center(), bar->mapToGlobal(bar->rect().center()));
+  QApplication::sendEvent(bar, &menuKey);
+  QCOMPARE(texts.size(), 6); // to the ends, a page and a step each way
+  for (const QString& text : texts) QVERIFY2(!text.contains(latin) && text.contains(cyrillic), qPrintable(text));
+  QCOMPARE(bench.form().scrollBar("VScroll1").value(), 14);
 }
 
 void KeyboardAndMouse::noticeOnDoubleClickOfTitleOnly() {

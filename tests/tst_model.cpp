@@ -3,7 +3,9 @@
 // bar arrows and keys, double-clicks on the title, timer ticks, jumps of the clock, text typed into
 // the display); each event goes to the real window and to a small model written from the bench's
 // described behaviour, and after each event the two must agree and the invariants must hold.
-// A failure prints the seed and a shortened event sequence that still shows it.
+// A failure prints the seed and a shortened event sequence that still shows it. The run also fails
+// when its events never reached one of the places that the model counts (midnight crossed, the fall
+// limit reached, each option clicked, mark 2 placed for each temperature and diameter, ...).
 //
 // STOKES_MODEL_SEED and STOKES_MODEL_EVENTS choose another seed and length (a soak run).
 
@@ -174,10 +176,40 @@ struct Model {
   State state;
   float now = 36000;
   bool plantedFault = false;
-  // How far the events reached, to show that the interesting states were visited.
+  // How far the events reached: the test fails when one of these places was never visited.
   struct {
     long applied = 0, fallMoves = 0, restingTicks = 0, stopwatchTicks = 0, midnightMends = 0, typedOver = 0;
+    long notices = 0, startsRunning = 0, stopsRunning = 0, resetsRunning = 0, lockedOutAtStart = 0;
+    long scrollsBlockedAtAnEnd = 0;
+    std::array<long, 4> optionClicks{};
+    std::array<long, 3> diameters{};   // 14, 15, 16 shown in D after a change
+    long mark2Places[4][3] = {};       // mark 2 placed for each temperature and diameter
   } reached;
+
+  // Each place that the events must reach, by name, and how often they did.
+  std::vector<std::pair<std::string, long>> places() const {
+    const auto& r = reached;
+    std::vector<std::pair<std::string, long>> all = {
+        {"a ball move", r.fallMoves},
+        {"a fall tick at rest at the fall limit", r.restingTicks},
+        {"a stopwatch tick", r.stopwatchTicks},
+        {"a stopwatch tick across midnight", r.midnightMends},
+        {"a text typed over the display", r.typedOver},
+        {"an ownership notice", r.notices},
+        {"a start while running", r.startsRunning},
+        {"a stop while running", r.stopsRunning},
+        {"a reset while running", r.resetsRunning},
+        {"a start at 10 degrees hiding the other options", r.lockedOutAtStart},
+        {"a scroll step at an end of the range", r.scrollsBlockedAtAnEnd},
+    };
+    for (int n = 0; n < 4; ++n) all.emplace_back("a click of Option" + std::to_string(n + 1), r.optionClicks[n]);
+    for (int d = 0; d < 3; ++d) all.emplace_back("D showing " + std::to_string(14 + d), r.diameters[d]);
+    for (int n = 0; n < 4; ++n)
+      for (int d = 0; d < 3; ++d)
+        all.emplace_back("mark 2 placed for Option" + std::to_string(n + 1) + " and diameter " + std::to_string(14 + d),
+                         r.mark2Places[n][d]);
+    return all;
+  }
 
   bool accepts(const Event& event) const {
     return event.kind != Kind::Option || state.visible[event.arg - 1]; // a hidden option takes no click
@@ -187,14 +219,21 @@ struct Model {
     State& s = state;
     switch (event.kind) {
       case Kind::Button:
+        if (s.stopwatchOn) ++(event.arg == 1 ? reached.startsRunning : event.arg == 2 ? reached.stopsRunning : reached.resetsRunning);
         if (event.arg == 1) start();
         if (event.arg == 2) s.stopwatchOn = s.fallOn = false;
         if (event.arg == 3) reset();
         break;
-      case Kind::Option: temperature(event.arg); break;
+      case Kind::Option:
+        ++reached.optionClicks[event.arg - 1];
+        temperature(event.arg);
+        break;
       case Kind::ScrollArrow: scroll(event.arg); break;
       case Kind::ScrollKey: scroll(event.arg == Qt::Key_Up || event.arg == Qt::Key_PageUp ? 1 : -1); break;
-      case Kind::TitleDoubleClick: ++s.notices; break;
+      case Kind::TitleDoubleClick:
+        ++s.notices;
+        ++reached.notices;
+        break;
       case Kind::StopwatchTick:
         if (s.stopwatchOn) {
           // The display shows the time that really passed: a day more when the clock went past
@@ -223,7 +262,10 @@ struct Model {
   }
 
   void start() {
-    if (state.selected == 1) state.visible = {true, false, false, false};
+    if (state.selected == 1) {
+      if (state.visible[1]) ++reached.lockedOutAtStart;
+      state.visible = {true, false, false, false};
+    }
     state.t = forms::SingleToText(now);
     state.stopwatchOn = state.fallOn = true;
   }
@@ -240,14 +282,21 @@ struct Model {
     state.selected = option;
     const auto diameter = forms::TextToDouble(state.d);
     for (int column = 0; column < 3; ++column)
-      if (diameter == 14.0 + column) state.mark2 = kMark2[option - 1][column];
+      if (diameter == 14.0 + column) {
+        state.mark2 = kMark2[option - 1][column];
+        ++reached.mark2Places[option - 1][column];
+      }
     for (int n = 1; n <= 4; ++n) state.visible[n - 1] = n == option;
   }
 
   void scroll(int by) {
     const int value = std::clamp(state.scroll + by, 14, 16);
-    if (value == state.scroll) return; // at the end of the range nothing changes, no change event
+    if (value == state.scroll) { // at the end of the range nothing changes, no change event
+      ++reached.scrollsBlockedAtAnEnd;
+      return;
+    }
     state.scroll = value;
+    ++reached.diameters[value - 14];
     state.d = " " + std::to_string(value);
   }
 
@@ -432,6 +481,11 @@ void ModelTest::randomEventsAgreeWithTheModel() {
     qInfo("%ld events reached the window; %ld ball moves, %ld fall ticks at rest at the limit, %ld stopwatch ticks "
           "(%ld across midnight), %ld texts typed over the display",
           r.applied, r.fallMoves, r.restingTicks, r.stopwatchTicks, r.midnightMends, r.typedOver);
+    std::string unreached;
+    for (const auto& [place, count] : seen.places())
+      if (count == 0) unreached += "  " + place + "\n";
+    QVERIFY2(unreached.empty(), qPrintable(QStringLiteral("seed %1: the events never reached\n%2")
+                                               .arg(seed).arg(QString::fromStdString(unreached))));
     return;
   }
 

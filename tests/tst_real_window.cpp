@@ -1,12 +1,14 @@
-// The bench on a real X server with a window manager: the window maps maximized with its title,
-// and a run with real timers and real mouse clicks keeps time with the wall clock.
+// The bench on a real X server with a window manager: the window maps maximized with its title, a
+// run with real timers and real mouse clicks keeps time with the wall clock, and a run by the X
+// server's own keyboard alone.
 
 #include "bench_fixture.h"
+#include "real_events.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QEventLoop>
+#include <QImage>
 #include <QScreen>
 #include <QTimer>
 #include <QTest>
@@ -16,29 +18,12 @@
 
 namespace {
 
-// Runs the event loop, real timers and all, until the condition holds or the time is up. (Qt's
-// qWaitFor sleeps between its looks, which would hold the bench's timers back.)
-bool runUntil(const std::function<bool()>& condition, int milliseconds) {
-  QEventLoop loop;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-    if (condition()) loop.quit();
-  });
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  look.start(5);
-  if (!condition()) loop.exec();
-  return condition();
-}
-
-// A click of the X server's own pointer, as a student's mouse makes it. The event loop runs on
-// meanwhile, so that no tick is held back.
-void xClick(QWidget* widget, QPoint at = {}) {
-  const QPoint global = widget->mapToGlobal(at.isNull() ? widget->rect().center() : at);
+// Keys of the X server's own keyboard, to the window that has the focus.
+void xKeys(const QStringList& keys) {
   QProcess xdotool;
-  xdotool.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(global.x()),
-                                            QString::number(global.y()), "click", "1"});
-  runUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 5000);
-  QVERIFY2(xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0, "xdotool could not click");
+  xdotool.start(QStringLiteral("xdotool"), QStringList{"key", "--delay", "40"} + keys);
+  runUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 10000);
+  QVERIFY2(xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0, "xdotool could not type");
 }
 
 QString xprop(QWidget* window) {
@@ -57,7 +42,9 @@ class RealWindow : public QObject {
  private slots:
   void initTestCase();
   void mapsMaximizedWithItsTitle();
+  void showsTheReferencePicture();
   void runWithRealTimers();
+  void runByKeyboard();
 };
 
 void RealWindow::initTestCase() {
@@ -83,14 +70,37 @@ void RealWindow::mapsMaximizedWithItsTitle() {
   QVERIFY(runUntil([&] { return bench.window()->size() == QSize(517, 444); }, 5000));
 }
 
+// What the X server shows of the client area is the picture drawn offscreen at ratio 1: the
+// reference pictures stand for the real window.
+void RealWindow::showsTheReferencePicture() {
+  const QImage reference = QImage(QStringLiteral(STOKES_REFERENCE_DIR "/start@1x.png")).convertToFormat(QImage::Format_RGB32);
+  QVERIFY(!reference.isNull());
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QImage shown;
+  int differing = -1;
+  runUntil([&] {
+    shown = bench.window()->screen()->grabWindow(bench.window()->winId(), 0, 0, reference.width(), reference.height())
+                .toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != reference.size()) return false;
+    differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != reference.pixel(x, y);
+    return differing == 0;
+  }, 5000);
+  QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1 pixels of the X window differ from start@1x.png").arg(differing)));
+}
+
 // 20 degrees: 3 twips a fall tick, so 300 twips a second at the nominal 100 ticks.
 void RealWindow::runWithRealTimers() {
   BenchFixture bench;
   forms::testing::setClock(nullptr);
+  forms::testing::holdTicks(false);
   forms::testing::show(bench.form());
   QVERIFY(QTest::qWaitForWindowActive(bench.window()));
 
-  xClick(bench.option(2), QPoint(6, 8));
+  QVERIFY2(xClick(bench.option(2), QPoint(6, 8)), "xdotool could not click");
   QVERIFY(runUntil([&] { return bench.selectedOption() == 2; }, 2000));
   QCOMPARE(bench.visibleOptions(), std::string("-2--"));
   QCOMPARE(bench.top("Shape5"), 6480.0f);
@@ -107,7 +117,7 @@ void RealWindow::runWithRealTimers() {
     display.push_back({wall.elapsed(), forms::TextToDouble(text.toStdString()).value_or(-1)});
   });
   wall.start();
-  xClick(bench.widget("Command1"));
+  QVERIFY2(xClick(bench.widget("Command1")), "xdotool could not click");
   QVERIFY(runUntil([&] { return started >= 0; }, 2000));
   QVERIFY(bench.timersOn());
 
@@ -122,7 +132,7 @@ void RealWindow::runWithRealTimers() {
   qInfo("ball: %.1f twips/s over %.2f s (nominal 300)", speed, (lastMs - firstMs) / 1000.0);
   QVERIFY2(std::abs(speed - 300) <= 0.02 * 300, qPrintable(QString::number(speed)));
 
-  xClick(bench.widget("Command2"));
+  QVERIFY2(xClick(bench.widget("Command2")), "xdotool could not click");
   QVERIFY(runUntil([&] { return bench.timersOff(); }, 2000));
   QVERIFY(display.size() >= 40);
   for (const Sample& sample : display) {
@@ -141,11 +151,49 @@ void RealWindow::runWithRealTimers() {
   runUntil([] { return false; }, 300);
   QCOMPARE(bench.text("Tim"), frozen);
   QCOMPARE(bench.top("Shape4"), frozenTop);
-  xClick(bench.widget("Command3"));
+  QVERIFY2(xClick(bench.widget("Command3")), "xdotool could not click");
   QVERIFY(runUntil([&] { return bench.text("Tim") == "0"; }, 2000));
   QCOMPARE(bench.top("Shape4"), 1560.0f);
   QCOMPARE(bench.visibleOptions(), std::string("1234"));
   QCOMPARE(bench.selectedOption(), 1);
+}
+
+// 30 degrees and diameter 16 by keys alone, with real timers: ВЫКЛ pressed with Enter as the ball
+// passes mark 2, then СБРОС.
+void RealWindow::runByKeyboard() {
+  BenchFixture bench;
+  forms::testing::setClock(nullptr);
+  forms::testing::holdTicks(false);
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QCOMPARE(QApplication::focusWidget(), bench.widget("Command1"));
+
+  xKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Up", "Up", "shift+Tab", "Right", "Right"});
+  QVERIFY(runUntil([&] { return QApplication::focusWidget() == bench.option(3); }, 2000));
+  QCOMPARE(bench.caption("D"), std::string(" 16"));
+  QCOMPARE(bench.selectedOption(), 1);
+  xKeys({"space"});
+  QVERIFY(runUntil([&] { return bench.selectedOption() == 3; }, 2000));
+  QCOMPARE(bench.visibleOptions(), std::string("--3-"));
+  QCOMPARE(bench.top("Shape5"), 5280.0f);
+
+  xKeys({"Tab", "Tab", "Return"});
+  QVERIFY(runUntil([&] { return bench.timersOn(); }, 2000));
+  xKeys({"Tab"});
+  QVERIFY(runUntil([&] { return QApplication::focusWidget() == bench.widget("Command2"); }, 2000));
+  QVERIFY(runUntil([&] { return bench.top("Shape4") >= 5280.0f; }, 20000));
+  xKeys({"KP_Enter"});
+  QVERIFY(runUntil([&] { return bench.timersOff(); }, 2000));
+  const float stopped = bench.top("Shape4");
+  qInfo("ball stopped at %.0f twips, mark 2 at 5280", stopped);
+  QVERIFY(stopped < 5280.0f + 600.0f); // within a second's fall of the mark
+  const auto shown = forms::TextToDouble(bench.text("Tim"));
+  QVERIFY(shown && *shown > 5.0 && *shown < 8.0); // 3720 twips at 600 a second
+
+  xKeys({"Tab", "Return"});
+  QVERIFY(runUntil([&] { return bench.text("Tim") == "0"; }, 2000));
+  QCOMPARE(bench.top("Shape4"), 1560.0f);
+  QCOMPARE(bench.visibleOptions(), std::string("1234"));
 }
 
 QTEST_MAIN(RealWindow)

@@ -1,9 +1,14 @@
 // Run-time errors: a failing property step or floating-point error ends its handler at that step,
-// is reported to the user, and ends the program with status 1; nothing runs after it.
+// is reported to the user, and ends the program with status 1; nothing runs after it. The suite
+// runs on the program's own application object, so that one test can run the real event loop.
 
 #include "bench_fixture.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cfloat>
 #include <vector>
@@ -39,8 +44,10 @@ struct LayoutWithout {
 constexpr forms::ControlRow kSmallControls[] = {
     {1, "Caption", forms::ControlKind::Label, "", 0, 0, 1500, 300, 0, "before"},
     {2, "Entry", forms::ControlKind::TextBox, "", 0, 300, 1500, 300, 1, ""},
+    {3, "Fails", forms::ControlKind::CommandButton, "", 0, 600, 1500, 300, 2, "fails"},
+    {4, "After", forms::ControlKind::CommandButton, "", 0, 900, 1500, 300, 3, "after"},
 };
-constexpr forms::TimerRow kSmallTimers[] = {{3, "Clock", 100}};
+constexpr forms::TimerRow kSmallTimers[] = {{5, "Clock", 100}};
 constexpr forms::FormLayout kSmall{"Small", "small", forms::kDefaultColour, 3000, 3000, nullptr, kSmallControls, {}, {},
                                    kSmallTimers};
 
@@ -49,11 +56,18 @@ constexpr forms::FormLayout kSmall{"Small", "small", forms::kDefaultColour, 3000
 class RuntimeErrors : public QObject {
   Q_OBJECT
 
+ public:
+  explicit RuntimeErrors(forms::Application& app) : app_(&app) {}
+
+ private:
+  forms::Application* app_;
+
  private slots:
   void loadStepWithAControlMissing();
   void wrongKindAndWrongName_data();
   void wrongKindAndWrongName();
   void floatingPointErrorEndsTheHandler();
+  void errorEndsTheEventLoop();
 };
 
 void RuntimeErrors::loadStepWithAControlMissing() {
@@ -133,5 +147,58 @@ void RuntimeErrors::floatingPointErrorEndsTheHandler() {
   forms::testing::reset();
 }
 
-QTEST_MAIN(RuntimeErrors)
+// The program's own run: load, show, event loop. A click posted before the loop starts switches a
+// timer on and fails its handler; a second click posted behind it must find the program ended. A guard timer ends a loop
+// that goes on after the error, so that the fault fails the test instead of hanging it.
+void RuntimeErrors::errorEndsTheEventLoop() {
+  forms::testing::reset();
+  std::vector<std::string> reports;
+  forms::testing::setErrorReport([&](std::string_view report) { reports.emplace_back(report); });
+  forms::Form form(kSmall);
+  std::vector<std::string> ran;
+  form.on("Small", forms::Event::Load, [&] { ran.emplace_back("load"); });
+  form.on("Fails", forms::Event::Click, [&] {
+    ran.emplace_back("fails");
+    form.timer("Clock").setEnabled(true);
+    form.label("Nothing").setCaption("unreached");
+    ran.emplace_back("after the failing step");
+  });
+  form.on("After", forms::Event::Click, [&] { ran.emplace_back("after"); });
+  form.on("Clock", forms::Event::Tick, [&] { ran.emplace_back("tick"); });
+
+  auto* fails = qobject_cast<QPushButton*>(forms::testing::widget(form, "Fails"));
+  auto* after = qobject_cast<QPushButton*>(forms::testing::widget(form, "After"));
+  QTimer::singleShot(0, fails, &QPushButton::click);
+  QTimer::singleShot(0, after, &QPushButton::click);
+  bool guardFired = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &guard, [&] {
+    guardFired = true;
+    QCoreApplication::exit(99);
+  });
+  guard.start(5000);
+
+  QElapsedTimer elapsed;
+  elapsed.start();
+  const int status = app_->run(form);
+  guard.stop();
+
+  QVERIFY2(!guardFired, "the event loop went on after the run-time error");
+  QCOMPARE(status, 1);
+  QCOMPARE(reports.size(), std::size_t(1));
+  QVERIFY2(QString::fromStdString(reports.front()).contains(QStringLiteral("«Nothing»")), reports.front().c_str());
+  QCOMPARE(ran, (std::vector<std::string>{"load", "fails"}));
+  QVERIFY(!forms::testing::timerEnabled(form, "Clock"));
+  qInfo("the loop ended %lld ms after it started", static_cast<long long>(elapsed.elapsed()));
+  forms::testing::reset();
+}
+
+int main(int argc, char** argv) {
+  forms::Application application(argc, argv);
+  QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+  RuntimeErrors suite(application);
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&suite, argc, argv);
+}
 #include "tst_runtime_errors.moc"

@@ -3,10 +3,15 @@
 #include "bench_fixture.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace {
 
@@ -46,7 +51,10 @@ class Setup : public QObject {
  private slots:
   void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
   void diameterFollowsTheScrollBar();
-  void draggedThumbChangesOnRelease();
+  void pressAndDragMovesOneStepAtMost_data();
+  void pressAndDragMovesOneStepAtMost();
+  void keysAndWheelOnTheBar_data();
+  void keysAndWheelOnTheBar();
   void markTwo_data();
   void markTwo();
   void clickOnTheSelectedOptionFollowsANewDiameter();
@@ -80,17 +88,82 @@ void Setup::diameterFollowsTheScrollBar() {
   QCOMPARE(bench.selectedOption(), 3);
 }
 
-void Setup::draggedThumbChangesOnRelease() {
+// The bar is too short for a thumb: it shows its two arrows alone. A press anywhere on it is a press
+// of one arrow, one step; dragging the pointer on from there, any way and however far, adds nothing
+// and never jumps to an end of the range.
+void Setup::pressAndDragMovesOneStepAtMost_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<QString>("pressed");
+  QTest::addColumn<int>("drag");
+  QTest::addColumn<int>("to");
+  for (const int drag : {-1, 1, -20, 20}) {
+    const QByteArray way = QByteArray::number(std::abs(drag)) + (drag < 0 ? " px up" : " px down");
+    QTest::newRow("upper arrow, " + way) << 14 << "upper" << drag << 15;
+    QTest::newRow("lower arrow, " + way) << 16 << "lower" << drag << 15;
+    QTest::newRow("where a thumb would be, " + way) << 15 << "middle" << drag << 14;
+  }
+}
+
+void Setup::pressAndDragMovesOneStepAtMost() {
+  QFETCH(int, from);
+  QFETCH(QString, pressed);
+  QFETCH(int, drag);
+  QFETCH(int, to);
   BenchFixture bench;
+  chooseDiameter(bench, from);
   QScrollBar* bar = scrollBar(bench);
-  const QPoint thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider);
-  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
-  QMouseEvent move(QEvent::MouseMove, QPointF(thumb.x(), 0), bar->mapToGlobal(QPointF(thumb.x(), 0)), Qt::NoButton,
-                   Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(bar, &move);
-  QCOMPARE(bench.caption("D"), std::string("14")); // not while the thumb is dragged
-  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(thumb.x(), 0));
-  QCOMPARE(bench.caption("D"), std::string(" 16"));
+  QCOMPARE(bar->size(), QSize(17, 41));
+  for (const auto part : {QStyle::SC_ScrollBarSlider, QStyle::SC_ScrollBarGroove, QStyle::SC_ScrollBarAddPage,
+                          QStyle::SC_ScrollBarSubPage})
+    QVERIFY(scrollBarPartRect(bar, part).isEmpty()); // no thumb, no track
+  const QPoint at = pressed == "upper" ? QPoint(8, 4) : pressed == "lower" ? QPoint(8, 36) : bar->rect().center();
+  QSignalSpy changes(bar, &QAbstractSlider::valueChanged);
+  QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, at);
+  for (int step = 1; step <= std::abs(drag); ++step) { // the pointer moves a pixel at a time
+    const QPointF there(at.x(), at.y() + (drag < 0 ? -step : step));
+    QMouseEvent move(QEvent::MouseMove, there, bar->mapToGlobal(there), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+  }
+  QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(at.x(), at.y() + drag));
+  QCOMPARE(bench.form().scrollBar("VScroll1").value(), to);
+  QCOMPARE(changes.size(), 1);
+  QCOMPARE(bench.caption("D"), " " + std::to_string(to));
+}
+
+// Without a thumb the bar still answers its keys and the wheel, each a change of the diameter.
+void Setup::keysAndWheelOnTheBar_data() {
+  QTest::addColumn<int>("from");
+  QTest::addColumn<int>("input"); // a key, or 0 for the wheel turned up a notch, -1 down
+  QTest::addColumn<int>("to");
+  QTest::newRow("Up") << 14 << int(Qt::Key_Up) << 15;
+  QTest::newRow("Down") << 16 << int(Qt::Key_Down) << 15;
+  QTest::newRow("PageUp") << 15 << int(Qt::Key_PageUp) << 16;
+  QTest::newRow("PageDown") << 15 << int(Qt::Key_PageDown) << 14;
+  QTest::newRow("Home") << 14 << int(Qt::Key_Home) << 16;
+  QTest::newRow("End") << 16 << int(Qt::Key_End) << 14;
+  QTest::newRow("wheel up") << 14 << 0 << 15; // a notch scrolls a page at most, here one step
+  QTest::newRow("wheel down") << 16 << -1 << 15;
+}
+
+void Setup::keysAndWheelOnTheBar() {
+  QFETCH(int, from);
+  QFETCH(int, input);
+  QFETCH(int, to);
+  BenchFixture bench;
+  chooseDiameter(bench, from);
+  QScrollBar* bar = scrollBar(bench);
+  bar->setFocus();
+  QSignalSpy changes(bar, &QAbstractSlider::valueChanged);
+  if (input > 0) {
+    QTest::keyClick(bar, Qt::Key(input));
+  } else {
+    const QPointF at = bar->rect().center();
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, input == 0 ? 120 : -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+  }
+  QCOMPARE(changes.size(), 1);
+  QCOMPARE(bench.caption("D"), " " + std::to_string(to));
 }
 
 void Setup::markTwo_data() {

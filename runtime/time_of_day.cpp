@@ -1,0 +1,49 @@
+#include "time_of_day.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace forms {
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+
+// The C library's clocks, which allocate nothing (the toolkit's time of day builds a date-time object
+// for every reading).
+double wallSecondsSinceMidnight() {
+  timespec now{};
+  std::tm local{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  localtime_r(&now.tv_sec, &local);
+  return (local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
+double steadySeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+} // namespace
+
+float TimeOfDay::secondsSinceMidnight() {
+  const double steady = steady_ ? steady_() : steadySeconds();
+  if (!anchored_) {
+    wallAtAnchor_ = wall_ ? wall_() : wallSecondsSinceMidnight();
+    steadyAtAnchor_ = steady;
+    anchored_ = true;
+  }
+  double seconds = std::fmod(wallAtAnchor_ + (steady - steadyAtAnchor_), kSecondsPerDay);
+  if (seconds < 0) seconds += kSecondsPerDay;
+  const auto single = static_cast<float>(seconds);
+  // The last instants of the day round up to 86400 in single precision; that is midnight.
+  return single < static_cast<float>(kSecondsPerDay) ? single : 0.0f;
+}
+
+void TimeOfDay::setSources(std::function<double()> wall, std::function<double()> steady) {
+  wall_ = std::move(wall);
+  steady_ = std::move(steady);
+  anchored_ = false;
+}
+
+} // namespace forms
