@@ -129,7 +129,7 @@ constexpr AccessibleRow kAccessible[] = {
 constexpr std::string_view kFonts[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"};
 
 constexpr forms::FormLayout kLabor10{"Labor10", "МЕТОД СТОКСА", kLightBlue, 7755, 6660, &kDefaultFont,
-                                     kControls, kShapes, kLines, kTimers, kAccessible, "stokes-bench.svg",
+                                     kControls, kShapes, kLines, kTimers, kAccessible, "stokes-bench",
                                      kFonts, "ru"};
 
 struct Binding {

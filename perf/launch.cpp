@@ -3,26 +3,39 @@
 //   startup_cpu_ms  CPU time of the process (all its threads) once the window has settled: mapped
 //                   and then quiet, under 0.5 ms of CPU in 250 ms
 //   peak_rss_kb     peak resident memory at that moment
+// With --first-frame it grabs the whole screen over and over from launch until the window has
+// settled, takes one more grab then as the finished picture, and reports
+//   first_frame_ms  wall time from launch until the screen first showed that picture and kept it
+//                   (the time the grab that first showed it was asked for; grabs come every 3 ms or so)
 // With --fall SECONDS it then clicks the points given with --click X,Y (in the window's pixels, in
 // their order, through xdotool) and reports the CPU time and peak memory over the SECONDS that follow:
 //   run_cpu_ms, run_wall_ms, run_peak_rss_kb
+// With --track X,Y,W,H,SPEED it follows the ball through the fall from the outside: it grabs that
+// rectangle of the window over and over, takes the topmost row of dark pixels (the ball's outline)
+// in each grab, and compares these rows with a straight fall at SPEED pixels per second, laid so
+// that the largest distance from it is least:
+//   track_samples      grabs in which the ball moved or had moved, from its first move on
+//   track_deviation_px the largest distance, in pixels, of the ball's row from that line
 // At the end it closes the window as a user would (WM_DELETE_WINDOW) and waits for the program.
 //
-//   perf-launch [--fall SECONDS] [--click X,Y]... -- PROGRAM [ARGS...]
+//   perf-launch [--first-frame] [--fall SECONDS] [--click X,Y]... [--track X,Y,W,H,SPEED] -- PROGRAM [ARGS...]
 
 #include <xcb/xcb.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,20 +50,13 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// CPU time of all live threads of the process, in ms, at nanosecond resolution.
+// CPU time of the process, in ms, at nanosecond resolution: all its threads, also those that
+// have ended (a helper thread of the start-up is gone by the time the window settles).
 double cpuMilliseconds(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* dir = opendir(tasks.c_str());
-  if (!dir) return -1;
-  double total = 0;
-  while (const dirent* entry = readdir(dir)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
-    unsigned long long nanoseconds = 0;
-    if (schedstat >> nanoseconds) total += nanoseconds / 1e6;
-  }
-  closedir(dir);
-  return total;
+  clockid_t clock;
+  timespec time{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0) return -1;
+  return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
 }
 
 long peakResidentKb(pid_t pid) {
@@ -61,6 +67,127 @@ long peakResidentKb(pid_t pid) {
 }
 
 bool alive(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+// Grabs of the whole screen, each kept as the time it was asked for and a hash of its pixels.
+class ScreenGrabs {
+ public:
+  ScreenGrabs(xcb_connection_t* x, const xcb_screen_t& screen, Clock::time_point start)
+      : x_(x), root_(screen.root), width_(screen.width_in_pixels), height_(screen.height_in_pixels), start_(start) {}
+
+  void grab() {
+    const double ms = millisecondsSince(start_);
+    auto* reply = xcb_get_image_reply(
+        x_, xcb_get_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, 0, 0, width_, height_, ~0u), nullptr);
+    if (!reply) return;
+    const auto* pixels = xcb_get_image_data(reply);
+    const int length = xcb_get_image_data_length(reply);
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a over 8-byte words
+    for (int i = 0; i + 8 <= length; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, pixels + i, sizeof word);
+      hash = (hash ^ word) * 1099511628211ull;
+    }
+    std::free(reply);
+    grabs_.push_back({ms, hash});
+  }
+
+  // Grabs until `duration` has passed, at least once, leaving the server a millisecond between grabs.
+  void grabFor(std::chrono::microseconds duration) {
+    const auto until = Clock::now() + duration;
+    do {
+      grab();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (Clock::now() < until);
+  }
+
+  // The time of the first grab from which on the screen showed what the last grab shows.
+  double lastPictureSinceMs() const {
+    if (grabs_.empty()) return -1;
+    auto first = grabs_.size() - 1;
+    while (first > 0 && grabs_[first - 1].hash == grabs_.back().hash) --first;
+    return grabs_[first].ms;
+  }
+
+ private:
+  struct Grab {
+    double ms;
+    std::uint64_t hash;
+  };
+  xcb_connection_t* x_;
+  xcb_window_t root_;
+  std::uint16_t width_, height_;
+  Clock::time_point start_;
+  std::vector<Grab> grabs_;
+};
+
+// The ball's place in grabs of a rectangle of the window, each grab kept as the time it was asked
+// for and the topmost row of the rectangle with a dark pixel (or -1).
+class BallTrack {
+ public:
+  BallTrack(xcb_connection_t* x, xcb_window_t window, const std::string& spec, Clock::time_point start)
+      : x_(x), window_(window), start_(start) {
+    std::sscanf(spec.c_str(), "%d,%d,%d,%d,%lf", &left_, &top_, &width_, &height_, &speed_);
+  }
+
+  void grab() {
+    const double before = millisecondsSince(start_);
+    auto* reply = xcb_get_image_reply(
+        x_, xcb_get_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, left_, top_, width_, height_, ~0u), nullptr);
+    const double ms = (before + millisecondsSince(start_)) / 2;
+    if (!reply) return;
+    const auto* pixels = xcb_get_image_data(reply);
+    const int length = xcb_get_image_data_length(reply);
+    int row = -1;
+    for (int y = 0; y < height_ && row < 0; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const int at = (y * width_ + x) * 4; // 32 bits a pixel, blue green red
+        if (at + 2 < length && pixels[at] < 0x50 && pixels[at + 1] < 0x50 && pixels[at + 2] < 0x50) {
+          row = y;
+          break;
+        }
+      }
+    std::free(reply);
+    samples_.push_back({ms, row});
+  }
+
+  void report() const {
+    // From the first grab in which the ball had left its first row on.
+    std::size_t first = 0;
+    while (first < samples_.size() && (samples_[first].row < 0 || samples_[first].row == samples_.front().row))
+      ++first;
+    double low = 1e300, high = -1e300; // of the row less the line through the start at SPEED
+    std::size_t count = 0;
+    for (std::size_t i = first; i < samples_.size(); ++i) {
+      if (samples_[i].row < 0) continue;
+      const double offset = samples_[i].row - speed_ * samples_[i].ms / 1000;
+      low = std::min(low, offset);
+      high = std::max(high, offset);
+      ++count;
+    }
+    std::printf("track_samples %zu\ntrack_deviation_px %.2f\n", count, count ? (high - low) / 2 : -1.0);
+  }
+
+ private:
+  struct Sample {
+    double ms;
+    int row;
+  };
+  xcb_connection_t* x_;
+  xcb_window_t window_;
+  Clock::time_point start_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  double speed_ = 0;
+  std::vector<Sample> samples_;
+};
+
+// Lets time pass, grabbing the screen meanwhile if it is being watched.
+void pass(std::chrono::microseconds duration, ScreenGrabs* screen) {
+  if (screen) {
+    screen->grabFor(duration);
+  } else {
+    std::this_thread::sleep_for(duration);
+  }
+}
 
 xcb_atom_t atom(xcb_connection_t* x, const char* name) {
   auto* reply = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr);
@@ -102,13 +229,13 @@ xcb_window_t waitForMap(xcb_connection_t* x, pid_t pid) {
 }
 
 // Returns once the process has used under 0.5 ms of CPU in 250 ms, or after longestMs.
-void waitUntilQuiet(pid_t pid, double longestMs) {
+void waitUntilQuiet(pid_t pid, double longestMs, ScreenGrabs* screen) {
   constexpr double kQuietMs = 250, kQuietCpuMs = 0.5;
   const auto start = Clock::now();
   double windowStartCpu = cpuMilliseconds(pid);
   auto windowStart = Clock::now();
   while (millisecondsSince(start) < longestMs && alive(pid)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pass(std::chrono::milliseconds(10), screen);
     const double cpu = cpuMilliseconds(pid);
     if (cpu - windowStartCpu > kQuietCpuMs) {
       windowStartCpu = cpu;
@@ -132,7 +259,8 @@ void close(xcb_connection_t* x, xcb_window_t window) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: perf-launch [--fall SECONDS] [--click X,Y]... -- PROGRAM [ARGS...]\n");
+  std::fprintf(stderr, "usage: perf-launch [--first-frame] [--fall SECONDS] [--click X,Y]... [--track X,Y,W,H,SPEED] "
+                       "-- PROGRAM [ARGS...]\n");
   return 2;
 }
 
@@ -140,6 +268,8 @@ int usage() {
 
 int main(int argc, char** argv) {
   double fallSeconds = 0;
+  bool firstFrame = false;
+  std::string track;
   std::vector<std::string> clicks;
   int first = 1;
   for (; first < argc; ++first) {
@@ -148,11 +278,17 @@ int main(int argc, char** argv) {
       ++first;
       break;
     }
+    if (option == "--first-frame") {
+      firstFrame = true;
+      continue;
+    }
     if (first + 1 >= argc) return usage();
     if (option == "--fall") {
       fallSeconds = std::atof(argv[++first]);
     } else if (option == "--click") {
       clicks.emplace_back(argv[++first]);
+    } else if (option == "--track") {
+      track = argv[++first];
     } else {
       return usage();
     }
@@ -165,11 +301,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   fcntl(xcb_get_file_descriptor(x), F_SETFD, FD_CLOEXEC); // not the program's connection
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+  const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+  const xcb_window_t root = screen.root;
   const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_request_check(x, xcb_change_window_attributes_checked(x, root, XCB_CW_EVENT_MASK, &mask));
 
   const auto launched = Clock::now();
+  std::unique_ptr<ScreenGrabs> grabs = firstFrame ? std::make_unique<ScreenGrabs>(x, screen, launched) : nullptr;
   const pid_t pid = fork();
   if (pid == 0) {
     execvp(argv[first], argv + first);
@@ -183,8 +321,12 @@ int main(int argc, char** argv) {
   }
   std::printf("map_ms %.1f\n", millisecondsSince(launched));
   // A program that repaints all the time never gets quiet; the fall starts a second after the map.
-  waitUntilQuiet(pid, fallSeconds > 0 ? 1000 : 10000);
+  waitUntilQuiet(pid, fallSeconds > 0 ? 1000 : 10000, grabs.get());
   std::printf("startup_cpu_ms %.2f\npeak_rss_kb %ld\n", cpuMilliseconds(pid), peakResidentKb(pid));
+  if (grabs) {
+    grabs->grab(); // the finished picture
+    std::printf("first_frame_ms %.1f\n", grabs->lastPictureSinceMs());
+  }
 
   if (fallSeconds > 0) {
     for (const std::string& click : clicks) {
@@ -196,10 +338,20 @@ int main(int argc, char** argv) {
     }
     const auto start = Clock::now();
     const double startCpu = cpuMilliseconds(pid);
-    std::this_thread::sleep_for(std::chrono::duration<double>(fallSeconds));
+    std::unique_ptr<BallTrack> ball = track.empty() ? nullptr : std::make_unique<BallTrack>(x, window, track, start);
+    const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(fallSeconds));
+    if (ball) {
+      while (Clock::now() < end) {
+        ball->grab();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    } else {
+      std::this_thread::sleep_until(end);
+    }
     const double cpu = cpuMilliseconds(pid) - startCpu;
     std::printf("run_cpu_ms %.2f\nrun_wall_ms %.1f\nrun_peak_rss_kb %ld\n", cpu, millisecondsSince(start),
                 peakResidentKb(pid));
+    if (ball) ball->report();
   }
   std::fflush(stdout);
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -18,12 +20,31 @@
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace forms {
 
+namespace {
+
+// The toolkit's own event loop rather than GLib's: a form's timers may tick a hundred times a
+// second, and every turn of GLib's loop costs more. A setting of the user's own is kept.
+bool chooseEventLoop() {
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  return true;
+}
+
+} // namespace
+
+// The system's font configuration is read while the toolkit connects to the display: the first
+// text of the window needs it, and reading it takes about as long as the connection.
 struct Application::Impl {
-  Impl(int& argc, char** argv) : app(argc, argv) {}
+  Impl(int& argc, char** argv)
+      : eventLoopChosen(chooseEventLoop()), fontConfiguration([] { FcInit(); }), app(argc, argv) {
+    fontConfiguration.join();
+  }
+  bool eventLoopChosen;
+  std::thread fontConfiguration;
   QApplication app;
 };
 

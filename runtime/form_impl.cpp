@@ -5,23 +5,30 @@
 #include "embedded_fonts.h"
 #include "frame_widget.h"
 #include "geometry.h"
+#include "icon_sizes.h"
 #include "label_widget.h"
 #include "line_widget.h"
 #include "option_button_widget.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
+#include "tick_timer.h"
 #include "toolkit_translations.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSvgRenderer>
+#include <QResource>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -55,20 +62,21 @@ void setColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   widget.setPalette(palette);
 }
 
-// The icon drawn at the sizes that title bars and task bars ask for; menus take the installed
-// picture itself. Every size goes to the window manager with the window, so larger ones only cost.
-QIcon iconFromPicture(std::string_view file) {
-  const QString path = QStringLiteral(":/pictures/") + toQString(file);
-  QSvgRenderer picture(path);
-  if (!picture.isValid()) throw std::invalid_argument("layout: icon " + path.toStdString() + " is no embedded SVG picture");
+// The icon as drawn at build time, at the sizes that title bars and task bars ask for.
+QIcon embeddedIcon(std::string_view name) {
+  const QString path = QStringLiteral(":/icons/") + toQString(name);
+  const QResource pictures(path);
+  const bool drawn = pictures.isValid() && pictures.compressionAlgorithm() == QResource::NoCompression &&
+                     static_cast<std::size_t>(pictures.size()) == iconBytes();
+  if (!drawn)
+    throw std::invalid_argument("layout: icon " + path.toStdString() + " is not embedded with forms_add_icon");
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    picture.render(&painter);
-    painter.end();
-    icon.addPixmap(pixmap);
+  const uchar* pixels = pictures.data();
+  for (const int size : kIconSizes) {
+    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied); // copied: embedded data is not aligned
+    std::memcpy(picture.bits(), pixels, picture.sizeInBytes());
+    pixels += picture.sizeInBytes();
+    icon.addPixmap(QPixmap::fromImage(std::move(picture)));
   }
   return icon;
 }
@@ -87,13 +95,19 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout) {
   window_ = std::make_unique<QWidget>();
   window_->setObjectName(toQString(layout.name));
   window_->setWindowTitle(toQString(layout.caption));
-  if (layout.font) window_->setFont(toQFont(*layout.font));
+  if (layout.font) {
+    // The program's other texts (message boxes, the line edits' menus) are in the window's default
+    // font too, as on the system the layout comes from. A line edit also lays its text out once in
+    // the application's font before it takes its own, which thus loads no font engine of its own.
+    QApplication::setFont(toQFont(*layout.font));
+    window_->setFont(toQFont(*layout.font));
+  }
   if (layout.back != kDefaultColour) {
     setColour(*window_, QPalette::Window, layout.back);
     window_->setAutoFillBackground(true);
   }
   window_->resize(toPixels(layout.clientWidth), toPixels(layout.clientHeight));
-  if (!layout.icon.empty()) window_->setWindowIcon(iconFromPicture(layout.icon));
+  if (!layout.icon.empty()) window_->setWindowIcon(embeddedIcon(layout.icon));
   installAccessibility();
   build();
   Runtime::get().attach(this);
@@ -192,9 +206,7 @@ void FormImpl::build() {
   for (const LineRow& row : layout_.lines)
     add(row.name, ControlKind::Line, new LineWidget(row, containerOf(row.container)), row.nr);
   for (const TimerRow& row : layout_.timers) {
-    auto* timer = new QTimer(window_.get());
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(row.intervalMs);
+    auto* timer = new TickTimer(row.intervalMs, window_.get());
     add(row.name, ControlKind::Timer, timer, row.nr);
   }
 
@@ -253,7 +265,7 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
   } else if (event == Event::Change && kind == ControlKind::VScrollBar) {
     QObject::connect(static_cast<ScrollBarWidget*>(object), &ScrollBarWidget::changed, object, deliver);
   } else if (event == Event::Tick && kind == ControlKind::Timer) {
-    QObject::connect(static_cast<QTimer*>(object), &QTimer::timeout, object, [deliver] {
+    QObject::connect(static_cast<TickTimer*>(object), &TickTimer::ticked, object, [deliver] {
       if (!Runtime::get().ticksHeld) deliver();
     });
     ticks_[found->first] = deliver;
@@ -269,6 +281,41 @@ void FormImpl::load() {
 void FormImpl::show() {
   window_->showMaximized();
   if (firstFocus_) firstFocus_->setFocus(Qt::OtherFocusReason);
+  prepareFirstPaint();
+}
+
+// The window manager frames and maps the window now, and the first paint waits for that. Meanwhile
+// the captions are broken into lines and drawn once into a scratch picture: that loads the font
+// engines and rasterizes the glyphs into their caches, where the first paint finds them.
+void FormImpl::prepareFirstPaint() const {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter painter(&scratch);
+  auto draw = [&painter](const QWidget& widget, const QString& text) {
+    painter.setFont(widget.font());
+    painter.drawText(0, 0, text);
+  };
+  for (const auto& [name, control] : controls_) {
+    switch (control.kind) {
+      case ControlKind::Label: {
+        const auto& label = *static_cast<const LabelWidget*>(control.object);
+        for (const QString& line : label.lines()) draw(label, line);
+        break;
+      }
+      case ControlKind::Frame: {
+        const auto& frame = *static_cast<const FrameWidget*>(control.object);
+        draw(frame, frame.caption());
+        break;
+      }
+      case ControlKind::CommandButton:
+      case ControlKind::OptionButton: {
+        const auto& button = *static_cast<const QAbstractButton*>(control.object);
+        draw(button, button.text());
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 bool FormImpl::fireTick(std::string_view timer) {

@@ -62,6 +62,7 @@ class FormImpl {
   void build();
   void stack();
   void chainTabOrder();
+  void prepareFirstPaint() const;
   QWidget* containerOf(std::string_view name) const;
 
   const FormLayout& layout_;

@@ -123,8 +123,8 @@ struct FormLayout {
   Rows<LineRow> lines;
   Rows<TimerRow> timers;
   Rows<AccessibleRow> accessible;
-  // The window's icon: the file name of an SVG picture that the program embeds as a resource under
-  // the prefix "/pictures" (CMake: qt_add_resources(... PREFIX /pictures ...)). Empty: no icon.
+  // The window's icon: the name under which the program embeds it, drawn at build time from an SVG
+  // picture (CMake: forms_add_icon(target NAME picture.svg)). Empty: no icon.
   std::string_view icon;
   // Font files that the program embeds as resources under the prefix "/fonts" (CMake:
   // qt_add_resources(... PREFIX /fonts ...)). They are registered before the window's first widget

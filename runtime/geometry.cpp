@@ -34,7 +34,12 @@ void preferFamily(const QString& family) {
 QFont toQFont(const FontSpec& description) {
   static const bool substituted = (substituteWindowsFamilies(), true);
   (void)substituted;
-  QFont font(toQString(description.family));
+  // Named by the family it is drawn with, the first stand-in: a font of a family that is not found
+  // costs the toolkit a fallback list of its own from fontconfig, some 2.5 million instructions each
+  // at start-up.
+  const QString family = toQString(description.family);
+  const QStringList substitutes = QFont::substitutes(family);
+  QFont font(substitutes.isEmpty() ? family : substitutes.first());
   font.setPixelSize(static_cast<int>(std::lround(description.points * 96.0 / 72.0)));
   font.setWeight(description.weight >= 700 ? QFont::Bold : QFont::Normal);
   font.setStyleHint(QFont::SansSerif);

@@ -26,7 +26,7 @@ LabelWidget::LabelWidget(const ControlRow& row, const QFont& font, QWidget* pare
 void LabelWidget::setCaption(const QString& caption) {
   if (caption == caption_) return;
   const QString before = std::exchange(caption_, caption);
-  rewrap();
+  wrapped_ = false;
   update();
   if (QAccessible::isActive()) { // a screen reader hears the readout change
     QAccessibleTextUpdateEvent changed(this, 0, before, caption_);
@@ -40,7 +40,13 @@ void LabelWidget::setCaption(const QString& caption) {
 
 QRect LabelWidget::textArea() const { return bordered_ ? rect().adjusted(1, 1, -1, -1) : rect(); }
 
-void LabelWidget::rewrap() {
+const QStringList& LabelWidget::lines() const {
+  if (!wrapped_) rewrap();
+  return lines_;
+}
+
+void LabelWidget::rewrap() const {
+  wrapped_ = true;
   const QFontMetrics metrics = fontMetrics();
   const QRect area = textArea();
   lines_ = wrapCaption(caption_, area.width(), metrics);
@@ -54,7 +60,7 @@ void LabelWidget::rewrap() {
   if (overhang > 0 && blankAbove > 0) lift_ = std::min(overhang, blankAbove);
 }
 
-void LabelWidget::resizeEvent(QResizeEvent*) { rewrap(); }
+void LabelWidget::resizeEvent(QResizeEvent*) { wrapped_ = false; }
 
 void LabelWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -67,8 +73,9 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   const QRect area = textArea();
   painter.setClipRect(area);
   const int lineHeight = fontMetrics().height();
+  const QStringList& wrapped = lines(); // also sets the lift
   int y = area.top() - lift_;
-  for (const QString& line : lines_) {
+  for (const QString& line : wrapped) {
     if (y >= area.bottom()) break;
     const int flags = Qt::TextSingleLine | Qt::AlignTop | (centred_ ? Qt::AlignHCenter : Qt::AlignLeft);
     painter.drawText(QRect(area.left(), y, area.width(), lineHeight), flags, line);

@@ -18,23 +18,25 @@ class LabelWidget : public ClickableWidget {
 
   const QString& caption() const { return caption_; }
   void setCaption(const QString& caption);
-  const QStringList& lines() const { return lines_; }
+  // The caption broken into lines, broken when first asked for after a change of caption or size.
+  const QStringList& lines() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void rewrap();
+  void rewrap() const;
   QRect textArea() const;
 
   QString caption_;
-  QStringList lines_;
+  mutable QStringList lines_;
+  mutable bool wrapped_ = false;
   QColor back_;
   QColor fore_;
   bool centred_ = false;
   bool bordered_ = false;
-  int lift_ = 0; // pixels the lines stand above the top of the text area
+  mutable int lift_ = 0; // pixels the lines stand above the top of the text area
 };
 
 } // namespace forms
