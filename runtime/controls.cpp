@@ -10,7 +10,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include "tick_timer.h"
+#include <QTimer>
 
 namespace forms {
 namespace {
@@ -99,11 +99,11 @@ void Shape::setTop(float twips) const {
 }
 
 void Timer::setEnabled(bool enabled) const {
-  form_->impl().step<TickTimer>(name_, ControlKind::Timer, "Enabled", [enabled](TickTimer& timer) {
-    if (enabled) {
-      timer.run(); // switching a running timer on again does not restart its interval
-    } else {
+  form_->impl().step<QTimer>(name_, ControlKind::Timer, "Enabled", [enabled](QTimer& timer) {
+    if (!enabled) {
       timer.stop();
+    } else if (!timer.isActive()) { // switching a running timer on again does not restart its interval
+      timer.start();
     }
   });
 }

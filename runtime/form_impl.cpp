@@ -11,7 +11,6 @@
 #include "option_button_widget.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
-#include "tick_timer.h"
 #include "toolkit_translations.h"
 
 #include <QAbstractButton>
@@ -206,7 +205,9 @@ void FormImpl::build() {
   for (const LineRow& row : layout_.lines)
     add(row.name, ControlKind::Line, new LineWidget(row, containerOf(row.container)), row.nr);
   for (const TimerRow& row : layout_.timers) {
-    auto* timer = new TickTimer(row.intervalMs, window_.get());
+    auto* timer = new QTimer(window_.get());
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(row.intervalMs);
     add(row.name, ControlKind::Timer, timer, row.nr);
   }
 
@@ -265,7 +266,7 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
   } else if (event == Event::Change && kind == ControlKind::VScrollBar) {
     QObject::connect(static_cast<ScrollBarWidget*>(object), &ScrollBarWidget::changed, object, deliver);
   } else if (event == Event::Tick && kind == ControlKind::Timer) {
-    QObject::connect(static_cast<TickTimer*>(object), &TickTimer::ticked, object, [deliver] {
+    QObject::connect(static_cast<QTimer*>(object), &QTimer::timeout, object, [deliver] {
       if (!Runtime::get().ticksHeld) deliver();
     });
     ticks_[found->first] = deliver;

@@ -1,7 +1,6 @@
 #include "measurement.h"
 
 #include "form_impl.h"
-#include "tick_timer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,11 +29,11 @@ std::unique_ptr<Measurement> Measurement::fromEnvironment(FormImpl& form) {
 Measurement::Measurement(FormImpl& form, QString path) : path_(std::move(path)), window_(form.window()) {
   clock_.start();
   for (const TimerRow& row : form.layout().timers) {
-    auto* timer = qobject_cast<TickTimer*>(form.object(row.name));
+    auto* timer = qobject_cast<QTimer*>(form.object(row.name));
     if (!timer) continue;
     auto& ticks = *ticks_.emplace_back(std::make_unique<Ticks>());
     ticks.timer = timer->objectName();
-    connect(timer, &TickTimer::ticked, this, [this, &ticks] { tick(ticks); });
+    connect(timer, &QTimer::timeout, this, [this, &ticks] { tick(ticks); });
   }
   QCoreApplication::instance()->installEventFilter(this);
 }
