@@ -22,6 +22,6 @@ bool xClick(QWidget* widget, QPoint at) {
   QProcess xdotool;
   xdotool.start(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(global.x()),
                                             QString::number(global.y()), "click", "1"});
-  runUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 5000);
+  runUntil([&] { return xdotool.state() == QProcess::NotRunning; }, kPatience);
   return xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }

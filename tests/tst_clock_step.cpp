@@ -70,15 +70,14 @@ void ClockStep::displayStaysTrue() {
   });
   steady.start();
   QVERIFY2(xClick(bench.widget("Command1")), "xdotool could not click");
-  QVERIFY(runUntil([&] { return started >= 0; }, 2000));
+  QVERIFY(runUntil([&] { return started >= 0; }, kPatience));
 
   // Offsets from the real wall clock: each step is the difference to the one before.
   const int offsets[] = {-1, 299, -3301};
   int offset = 0;
   for (const int next : offsets) {
     const std::size_t before = display.size();
-    runUntil([] { return false; }, 800);
-    QVERIFY2(display.size() >= before + 5, "the stopwatch did not tick");
+    QVERIFY2(runUntil([&] { return display.size() >= before + 5; }, kPatience), "the stopwatch did not tick");
     const double ahead = wallAhead();
     QVERIFY(setWallOffset(next));
     const double step = wallAhead() - ahead;
@@ -87,10 +86,9 @@ void ClockStep::displayStaysTrue() {
     offset = next;
   }
   const std::size_t before = display.size();
-  runUntil([] { return false; }, 800);
-  QVERIFY2(display.size() >= before + 5, "the stopwatch did not tick");
+  QVERIFY2(runUntil([&] { return display.size() >= before + 5; }, kPatience), "the stopwatch did not tick");
   QVERIFY2(xClick(bench.widget("Command2")), "xdotool could not click");
-  QVERIFY(runUntil([&] { return bench.timersOff(); }, 2000));
+  QVERIFY(runUntil([&] { return bench.timersOff(); }, kPatience));
 
   double worst = 0;
   for (const Sample& sample : display) {

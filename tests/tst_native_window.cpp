@@ -31,7 +31,7 @@ QImage screenPixels(QWidget* window, const QRect& area) {
   QProcess shooter;
   shooter.setWorkingDirectory(folder.path());
   shooter.start(QStringLiteral("weston-screenshooter"), {});
-  runUntil([&] { return shooter.state() == QProcess::NotRunning; }, 5000);
+  runUntil([&] { return shooter.state() == QProcess::NotRunning; }, kPatience);
   const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
   if (shots.size() != 1) return {};
   // A Wayland client knows no place on the screen; maximized, its frame (the toolkit's title bar
@@ -70,9 +70,9 @@ void NativeWindow::mapsMaximizedWithItsTitle() {
   BenchFixture bench;
   forms::testing::show(bench.form());
   QWidget* window = bench.window();
-  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QVERIFY(QTest::qWaitForWindowExposed(window, kPatience));
   // The window manager or compositor has made the frame, title bar included, fill the screen.
-  QVERIFY2(runUntil([&] { return window->frameGeometry().size() == window->screen()->availableGeometry().size(); }, 5000),
+  QVERIFY2(runUntil([&] { return window->frameGeometry().size() == window->screen()->availableGeometry().size(); }, kPatience),
            qPrintable(QStringLiteral("frame %1 x %2").arg(window->frameGeometry().width()).arg(window->frameGeometry().height())));
   QVERIFY(window->windowState() & Qt::WindowMaximized);
   QCOMPARE(window->windowHandle()->title(), QStringLiteral("МЕТОД СТОКСА"));
@@ -84,7 +84,7 @@ void NativeWindow::noticeIsModalOverTheWindow() {
   BenchFixture bench;
   forms::testing::setMessageBox(nullptr);
   forms::testing::show(bench.form());
-  QVERIFY(QTest::qWaitForWindowExposed(bench.window()));
+  QVERIFY(QTest::qWaitForWindowExposed(bench.window(), kPatience));
   QMessageBox* box = nullptr;
   QWindow* parent = nullptr;
   bool exposed = false;
@@ -92,7 +92,7 @@ void NativeWindow::noticeIsModalOverTheWindow() {
   QTimer::singleShot(0, this, [&] {
     box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    exposed = QTest::qWaitForWindowExposed(box);
+    exposed = QTest::qWaitForWindowExposed(box, kPatience);
     parent = box->windowHandle()->transientParent();
     // Through the window, as the window system delivers a click, which is where modality blocks it.
     QWidget* start = bench.widget("Command1");
@@ -147,7 +147,7 @@ void NativeWindow::drawingOfARun() {
   const bool same = runUntil([&] {
     shown = screenPixels(window, area);
     return shown == drawing;
-  }, 5000);
+  }, kPatience);
   QVERIFY2(same, qPrintable(QStringLiteral("the screen shows %1 differing pixels").arg(differingPixels(shown, drawing))));
 }
 
