@@ -13,9 +13,13 @@
 // With --track X,Y,W,H,SPEED it follows the ball through the fall from the outside: it grabs that
 // rectangle of the window over and over, takes the topmost row of dark pixels (the ball's outline)
 // in each grab, and compares these rows with a straight fall at SPEED pixels per second, laid so
-// that the largest distance from it is least:
+// that the largest distance from it is least. When the X server took a grab is known only to lie
+// between the moment the request was sent and the moment its reply was read (on a loaded machine
+// this launcher may itself wait long for the processor in between), so each row is compared with
+// the line over that whole interval:
 //   track_samples      grabs in which the ball moved or had moved, from its first move on
 //   track_deviation_px the largest distance, in pixels, of the ball's row from that line
+//   track_bracket_ms   the longest of those intervals, in ms
 // At the end it closes the window as a user would (WM_DELETE_WINDOW) and waits for the program.
 //
 //   perf-launch [--first-frame] [--fall SECONDS] [--click X,Y]... [--track X,Y,W,H,SPEED] -- PROGRAM [ARGS...]
@@ -120,8 +124,8 @@ class ScreenGrabs {
   std::vector<Grab> grabs_;
 };
 
-// The ball's place in grabs of a rectangle of the window, each grab kept as the time it was asked
-// for and the topmost row of the rectangle with a dark pixel (or -1).
+// The ball's place in grabs of a rectangle of the window, each grab kept as the times its request
+// was sent and its reply read, and the topmost row of the rectangle with a dark pixel (or -1).
 class BallTrack {
  public:
   BallTrack(xcb_connection_t* x, xcb_window_t window, const std::string& spec, Clock::time_point start)
@@ -130,10 +134,10 @@ class BallTrack {
   }
 
   void grab() {
-    const double before = millisecondsSince(start_);
+    const double sent = millisecondsSince(start_);
     auto* reply = xcb_get_image_reply(
         x_, xcb_get_image(x_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, left_, top_, width_, height_, ~0u), nullptr);
-    const double ms = (before + millisecondsSince(start_)) / 2;
+    const double read = millisecondsSince(start_);
     if (!reply) return;
     const auto* pixels = xcb_get_image_data(reply);
     const int length = xcb_get_image_data_length(reply);
@@ -147,7 +151,7 @@ class BallTrack {
         }
       }
     std::free(reply);
-    samples_.push_back({ms, row});
+    samples_.push_back({sent, read, row});
   }
 
   void report() const {
@@ -155,21 +159,26 @@ class BallTrack {
     std::size_t first = 0;
     while (first < samples_.size() && (samples_[first].row < 0 || samples_[first].row == samples_.front().row))
       ++first;
-    double low = 1e300, high = -1e300; // of the row less the line through the start at SPEED
+    // Each grab gives the row less the line through the start at SPEED as an interval of offsets,
+    // one for each moment between sent and read. The line that lies nearest to all these intervals
+    // lies halfway between the highest of their lower ends and the lowest of their upper ends.
+    double lowest = 1e300, highest = -1e300, bracket = 0;
     std::size_t count = 0;
     for (std::size_t i = first; i < samples_.size(); ++i) {
-      if (samples_[i].row < 0) continue;
-      const double offset = samples_[i].row - speed_ * samples_[i].ms / 1000;
-      low = std::min(low, offset);
-      high = std::max(high, offset);
+      const Sample& sample = samples_[i];
+      if (sample.row < 0) continue;
+      highest = std::max(highest, sample.row - speed_ * sample.read / 1000); // the lower end
+      lowest = std::min(lowest, sample.row - speed_ * sample.sent / 1000);   // the upper end
+      bracket = std::max(bracket, sample.read - sample.sent);
       ++count;
     }
-    std::printf("track_samples %zu\ntrack_deviation_px %.2f\n", count, count ? (high - low) / 2 : -1.0);
+    std::printf("track_samples %zu\ntrack_deviation_px %.2f\ntrack_bracket_ms %.1f\n", count,
+                count ? std::max(0.0, highest - lowest) / 2 : -1.0, bracket);
   }
 
  private:
   struct Sample {
-    double ms;
+    double sent, read;
     int row;
   };
   xcb_connection_t* x_;
