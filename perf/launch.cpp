@@ -128,9 +128,9 @@ class ScreenGrabs {
 // was sent and its reply read, and the topmost row of the rectangle with a dark pixel (or -1).
 class BallTrack {
  public:
-  BallTrack(xcb_connection_t* x, xcb_window_t window, const std::string& spec, Clock::time_point start)
+  BallTrack(xcb_connection_t* x, xcb_window_t window, const std::string& column, Clock::time_point start)
       : x_(x), window_(window), start_(start) {
-    std::sscanf(spec.c_str(), "%d,%d,%d,%d,%lf", &left_, &top_, &width_, &height_, &speed_);
+    std::sscanf(column.c_str(), "%d,%d,%d,%d,%lf", &left_, &top_, &width_, &height_, &speed_);
   }
 
   void grab() {
