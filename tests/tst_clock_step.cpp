@@ -55,7 +55,7 @@ void ClockStep::displayStaysTrue() {
   forms::testing::setClock(nullptr); // the runtime's own time of day, from the real clocks
   forms::testing::holdTicks(false);  // and the real timers
   forms::testing::show(bench.form());
-  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QVERIFY(QTest::qWaitForWindowActive(bench.window(), kPatience));
 
   QElapsedTimer steady; // the monotonic clock, which the preloaded library leaves alone
   qint64 started = -1;

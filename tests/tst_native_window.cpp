@@ -117,7 +117,7 @@ void NativeWindow::noticeIsModalOverTheWindow() {
 void NativeWindow::drawingOfARun() {
   BenchFixture bench;
   forms::testing::show(bench.form());
-  QVERIFY(QTest::qWaitForWindowExposed(bench.window()));
+  QVERIFY(QTest::qWaitForWindowExposed(bench.window(), kPatience));
   QTest::mouseClick(bench.option(2), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
   QTest::mouseClick(bench.widget("Command1"), Qt::LeftButton);
   for (int i = 0; i < 400; ++i) bench.tick("Timer2");

@@ -56,7 +56,7 @@ void RealWindow::initTestCase() {
 void RealWindow::mapsMaximizedWithItsTitle() {
   BenchFixture bench;
   forms::testing::show(bench.form());
-  QVERIFY(QTest::qWaitForWindowExposed(bench.window()));
+  QVERIFY(QTest::qWaitForWindowExposed(bench.window(), kPatience));
   QVERIFY(runUntil([&] { return bench.window()->frameGeometry() == bench.window()->screen()->availableGeometry(); }, kPatience));
   const QString properties = xprop(bench.window());
   QVERIFY2(properties.contains(QStringLiteral("\"МЕТОД СТОКСА\"")), qPrintable(properties));
@@ -78,7 +78,7 @@ void RealWindow::showsTheReferencePicture() {
   QVERIFY(!reference.isNull());
   BenchFixture bench;
   forms::testing::show(bench.form());
-  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QVERIFY(QTest::qWaitForWindowActive(bench.window(), kPatience));
   QImage shown;
   int differing = -1;
   runUntil([&] {
@@ -99,7 +99,7 @@ void RealWindow::runWithRealTimers() {
   forms::testing::setClock(nullptr);
   forms::testing::holdTicks(false);
   forms::testing::show(bench.form());
-  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QVERIFY(QTest::qWaitForWindowActive(bench.window(), kPatience));
 
   QVERIFY2(xClick(bench.option(2), QPoint(6, 8)), "xdotool could not click");
   QVERIFY(runUntil([&] { return bench.selectedOption() == 2; }, kPatience));
@@ -169,7 +169,7 @@ void RealWindow::runByKeyboard() {
   forms::testing::setClock(nullptr);
   forms::testing::holdTicks(false);
   forms::testing::show(bench.form());
-  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  QVERIFY(QTest::qWaitForWindowActive(bench.window(), kPatience));
   QCOMPARE(QApplication::focusWidget(), bench.widget("Command1"));
 
   xKeys({"Tab", "Tab", "Tab", "Tab", "Tab", "Up", "Up", "shift+Tab", "Right", "Right"});
