@@ -4,10 +4,10 @@
 // monotonic clock left alone and the wall clock's offset read from a file at every reading.
 
 #include "bench_fixture.h"
+#include "stopwatch_samples.h"
 #include "real_events.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -57,20 +57,11 @@ void ClockStep::displayStaysTrue() {
   forms::testing::show(bench.form());
   QVERIFY(QTest::qWaitForWindowActive(bench.window(), kPatience));
 
-  QElapsedTimer steady; // the monotonic clock, which the preloaded library leaves alone
-  qint64 started = -1;
-  struct Sample {
-    qint64 ms;
-    double shown;
-  };
-  std::vector<Sample> display;
-  QObject::connect(bench.textBox("T"), &QLineEdit::textChanged, this, [&] { started = steady.elapsed(); });
-  QObject::connect(bench.textBox("Tim"), &QLineEdit::textChanged, this, [&](const QString& text) {
-    display.push_back({steady.elapsed(), forms::TextToDouble(text.toStdString()).value_or(-1)});
-  });
-  steady.start();
+  // On the monotonic clock, which the preloaded library leaves alone.
+  const StopwatchSamples stopwatch(bench);
+  const std::vector<StopwatchSamples::Sample>& display = stopwatch.displays();
   QVERIFY2(xClick(bench.widget("Command1")), "xdotool could not click");
-  QVERIFY(runUntil([&] { return started >= 0; }, kPatience));
+  QVERIFY(runUntil([&] { return stopwatch.startedMs() >= 0; }, kPatience));
 
   // Offsets from the real wall clock: each step is the difference to the one before.
   const int offsets[] = {-1, 299, -3301};
@@ -82,7 +73,7 @@ void ClockStep::displayStaysTrue() {
     QVERIFY(setWallOffset(next));
     const double step = wallAhead() - ahead;
     QVERIFY2(std::abs(step - (next - offset)) < 0.05, qPrintable(QStringLiteral("the wall clock stepped by %1 s").arg(step)));
-    qInfo("wall clock stepped by %+.0f s at %.2f s into the run", step, (steady.elapsed() - started) / 1000.0);
+    qInfo("wall clock stepped by %+.0f s at %.2f s into the run", step, (stopwatch.now() - stopwatch.startedMs()) / 1000.0);
     offset = next;
   }
   const std::size_t before = display.size();
@@ -91,14 +82,14 @@ void ClockStep::displayStaysTrue() {
   QVERIFY(runUntil([&] { return bench.timersOff(); }, kPatience));
 
   double worst = 0;
-  for (const Sample& sample : display) {
-    const double passed = (sample.ms - started) / 1000.0;
+  for (const StopwatchSamples::Sample& sample : display) {
+    const double passed = stopwatch.secondsSinceStart(sample);
     worst = std::max(worst, std::abs(sample.shown - passed));
     QVERIFY2(std::abs(sample.shown - passed) <= 0.1,
              qPrintable(QStringLiteral("display %1 s at %2 s").arg(sample.shown).arg(passed)));
   }
   qInfo("%zu ticks over %.2f s, display at most %.3f s off the monotonic clock", display.size(),
-        (display.back().ms - started) / 1000.0, worst);
+        stopwatch.secondsSinceStart(display.back()), worst);
   QVERIFY(setWallOffset(0));
 }
 

@@ -3,10 +3,10 @@
 // server's own keyboard alone.
 
 #include "bench_fixture.h"
+#include "stopwatch_samples.h"
 #include "real_events.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QImage>
 #include <QScreen>
@@ -106,28 +106,18 @@ void RealWindow::runWithRealTimers() {
   QCOMPARE(bench.visibleOptions(), std::string("-2--"));
   QCOMPARE(bench.top("Shape5"), 6480.0f);
 
-  QElapsedTimer wall;
-  struct Sample {
-    qint64 ms;
-    double shown;
-  };
-  std::vector<Sample> display;
-  qint64 started = -1;
-  QObject::connect(bench.textBox("T"), &QLineEdit::textChanged, this, [&] { started = wall.elapsed(); });
-  QObject::connect(bench.textBox("Tim"), &QLineEdit::textChanged, this, [&](const QString& text) {
-    display.push_back({wall.elapsed(), forms::TextToDouble(text.toStdString()).value_or(-1)});
-  });
-  wall.start();
+  const StopwatchSamples stopwatch(bench);
+  const std::vector<StopwatchSamples::Sample>& display = stopwatch.displays();
   QVERIFY2(xClick(bench.widget("Command1")), "xdotool could not click");
-  QVERIFY(runUntil([&] { return started >= 0; }, kPatience));
+  QVERIFY(runUntil([&] { return stopwatch.startedMs() >= 0; }, kPatience));
   QVERIFY(bench.timersOn());
 
   // Sample the ball once it has begun to fall, and again about five seconds later.
   QVERIFY(runUntil([&] { return bench.top("Shape4") > 1560; }, kPatience));
-  const qint64 firstMs = wall.elapsed();
+  const qint64 firstMs = stopwatch.now();
   const float firstTop = bench.top("Shape4");
   runUntil([] { return false; }, 5000);
-  const qint64 lastMs = wall.elapsed();
+  const qint64 lastMs = stopwatch.now();
   const float lastTop = bench.top("Shape4");
   const double speed = (lastTop - firstTop) / ((lastMs - firstMs) / 1000.0);
   qInfo("ball: %.1f twips/s over %.2f s (nominal 300)", speed, (lastMs - firstMs) / 1000.0);
@@ -138,8 +128,8 @@ void RealWindow::runWithRealTimers() {
   QVERIFY2(xClick(bench.widget("Command2")), "xdotool could not click");
   QVERIFY(runUntil([&] { return bench.timersOff(); }, kPatience));
   QVERIFY(display.size() >= 20);
-  for (const Sample& sample : display) {
-    const double passed = (sample.ms - started) / 1000.0;
+  for (const StopwatchSamples::Sample& sample : display) {
+    const double passed = stopwatch.secondsSinceStart(sample);
     if (passed < 1.0) continue;
     // The clock's resolution near a day's end is 1/128 s; the rest is the tick's own delay.
     QVERIFY2(std::abs(sample.shown - passed) <= std::max(0.05, 0.02 * passed),
