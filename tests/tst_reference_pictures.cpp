@@ -63,6 +63,7 @@ class ReferencePictures : public QObject {
   // first control of the tab order.
   std::unique_ptr<BenchFixture> shown();
   void compare(BenchFixture& bench, const QString& state);
+  void compare(const QImage& actual, const QString& state, const QString& when);
   void fall(BenchFixture& bench);
 };
 
@@ -87,11 +88,19 @@ std::unique_ptr<BenchFixture> ReferencePictures::shown() {
   return bench;
 }
 
+// The window is drawn twice: the second time, controls copy what they kept of the first drawing.
 void ReferencePictures::compare(BenchFixture& bench, const QString& state) {
   QCoreApplication::sendPostedEvents();
-  const QImage actual = bench.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage first = bench.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage again = bench.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  compare(first, state, QStringLiteral("drawn first"));
+  if (!QTest::currentTestFailed()) compare(again, state, QStringLiteral("drawn again"));
+}
+
+void ReferencePictures::compare(const QImage& actual, const QString& state, const QString& when) {
   const QString file = referenceFile(state);
   if (updating()) {
+    if (when != QStringLiteral("drawn first")) return;
     QVERIFY2(actual.save(file), qPrintable(file));
     qInfo("wrote %s", qPrintable(file));
     return;
@@ -109,9 +118,9 @@ void ReferencePictures::compare(BenchFixture& bench, const QString& state) {
   if (reference.size() != actual.size()) {
     QDir().mkpath(out.path());
     actual.save(drawn);
-    QFAIL(qPrintable(QStringLiteral("%1: drawn %2 x %3, the reference is %4 x %5; drawn: %6").arg(file)
+    QFAIL(qPrintable(QStringLiteral("%1 (%7): drawn %2 x %3, the reference is %4 x %5; drawn: %6").arg(file)
                          .arg(actual.width()).arg(actual.height()).arg(reference.width()).arg(reference.height())
-                         .arg(drawn)));
+                         .arg(drawn, when)));
   }
   int count = 0;
   QRect where;
@@ -120,10 +129,10 @@ void ReferencePictures::compare(BenchFixture& bench, const QString& state) {
   QDir().mkpath(out.path());
   actual.save(drawn);
   marked.save(diff);
-  QFAIL(qPrintable(QStringLiteral("%1 pixels differ from %2, within %3,%4 %5 x %6 (device pixels); drawn: %7, "
-                                  "differences in red: %8")
+  QFAIL(qPrintable(QStringLiteral("%1 pixels differ from %2 (%9), within %3,%4 %5 x %6 (device pixels); drawn: "
+                                  "%7, differences in red: %8")
                        .arg(count).arg(file).arg(where.x()).arg(where.y()).arg(where.width()).arg(where.height())
-                       .arg(drawn, diff)));
+                       .arg(drawn, diff, when)));
 }
 
 void ReferencePictures::atStart() {
