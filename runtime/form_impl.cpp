@@ -11,6 +11,8 @@
 #include "option_button_widget.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
+#include "style_over_application.h"
+#include "text_box_style.h"
 #include "toolkit_translations.h"
 
 #include <QAbstractButton>
@@ -162,6 +164,7 @@ void FormImpl::build() {
         break;
       case ControlKind::TextBox: {
         auto* edit = new QLineEdit(caption, parent);
+        if (auto* style = styleOverApplication<TextBoxStyle>()) edit->setStyle(style);
         edit->setAlignment((row.settings & kCentred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         setColour(*edit, QPalette::Base, row.back);
         setColour(*edit, QPalette::Text, row.fore);

@@ -1,36 +1,16 @@
 #include "scroll_bar_widget.h"
 
 #include "scroll_bar_style.h"
+#include "style_over_application.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QPointer>
-#include <QStyleFactory>
 #include <QStyleOptionSlider>
 
 namespace forms {
-namespace {
-
-// One style for the scroll bars of the program, over the application's style of the moment.
-ScrollBarStyle* scrollBarStyle() {
-  static QPointer<ScrollBarStyle> style;
-  static QString baseName;
-  const QString name = QApplication::style()->name();
-  if (!style || name != baseName) {
-    QStyle* base = QStyleFactory::create(name);
-    if (!base) return nullptr;
-    style = new ScrollBarStyle(base);
-    style->setParent(qApp);
-    baseName = name;
-  }
-  return style;
-}
-
-} // namespace
 
 ScrollBarWidget::ScrollBarWidget(const ScrollRange& range, QWidget* parent) : QScrollBar(Qt::Vertical, parent) {
-  if (ScrollBarStyle* style = scrollBarStyle()) setStyle(style);
+  if (auto* style = styleOverApplication<ScrollBarStyle>()) setStyle(style);
   setRange(-range.maximum, -range.minimum);
   setSingleStep(range.step);
   setPageStep(range.step);
