@@ -34,21 +34,41 @@ bool chooseEventLoop() {
   return true;
 }
 
+// A program that embeds its fonts draws with those alone, and an empty font configuration serves
+// it: no font folders and no rules. The desktop's rendering settings (antialiasing, hinting,
+// subpixel order) reach the toolkit through the display's resources all the same.
+bool useEmbeddedFontsAlone(const FormLayout* layout) {
+  if (!layout || layout->fonts.size == 0) return false;
+  if (qEnvironmentVariableIsSet("FONTCONFIG_FILE") || qEnvironmentVariableIsSet("FONTCONFIG_PATH")) return false;
+  FcConfig* empty = FcConfigCreate();
+  if (!empty) return false;
+  const bool current = FcConfigSetCurrent(empty);
+  FcConfigDestroy(empty); // the current configuration holds a reference of its own
+  return current;
+}
+
 } // namespace
 
-// The system's font configuration is read while the toolkit connects to the display: the first
-// text of the window needs it, and reading it takes about as long as the connection.
+// Otherwise the system's font configuration is read while the toolkit connects to the display: the
+// first text of the window needs it, and reading it takes about as long as the connection.
 struct Application::Impl {
-  Impl(int& argc, char** argv)
-      : eventLoopChosen(chooseEventLoop()), fontConfiguration([] { FcInit(); }), app(argc, argv) {
-    fontConfiguration.join();
+  Impl(int& argc, char** argv, const FormLayout* layout)
+      : eventLoopChosen(chooseEventLoop()),
+        fontConfiguration(useEmbeddedFontsAlone(layout) ? std::thread() : std::thread([] { FcInit(); })),
+        app(argc, argv) {
+    if (fontConfiguration.joinable()) fontConfiguration.join();
   }
   bool eventLoopChosen;
   std::thread fontConfiguration;
   QApplication app;
 };
 
-Application::Application(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+Application::Application(int& argc, char** argv) : Application(argc, argv, nullptr) {}
+
+Application::Application(int& argc, char** argv, const FormLayout& layout) : Application(argc, argv, &layout) {}
+
+Application::Application(int& argc, char** argv, const FormLayout* layout)
+    : impl_(std::make_unique<Impl>(argc, argv, layout)) {
   QApplication::setStyle(QStringLiteral("Fusion"));
 }
 

@@ -266,6 +266,10 @@ double SubtractChecked(double a, double b);
 class Application {
  public:
   Application(int& argc, char** argv);
+  // The application of a program whose window has this layout. A layout that embeds its fonts is
+  // drawn with those alone, and the system's font configuration (dozens of files of rules, read at
+  // every start) is then not read, unless FONTCONFIG_FILE or FONTCONFIG_PATH names one.
+  Application(int& argc, char** argv, const FormLayout& layout);
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -275,6 +279,7 @@ class Application {
   int run(Form& form);
 
  private:
+  Application(int& argc, char** argv, const FormLayout* layout);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
