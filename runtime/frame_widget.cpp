@@ -37,13 +37,16 @@ void FrameWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(rect(), back_);
 
-  // The etched border: a dark line with a light one just inside it, as the 3-D look draws it.
+  // The etched border: a dark line with a light one just inside it, as the 3-D look draws it. A
+  // repaint within the border (a control inside the frame) leaves it alone.
   const int borderTop = caption_.isEmpty() ? 0 : fontMetrics().height() / 2;
   const QRect outer(0, borderTop, width() - 1, height() - borderTop - 1);
-  painter.setPen(palette().color(QPalette::Dark));
-  painter.drawRect(throughEdgePixels(outer));
-  painter.setPen(palette().color(QPalette::Light));
-  painter.drawRect(throughEdgePixels(outer.translated(1, 1)));
+  if (!outer.adjusted(2, 2, -2, -2).contains(event->region().boundingRect())) {
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(throughEdgePixels(outer));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(throughEdgePixels(outer.translated(1, 1)));
+  }
 
   // Controls inside the frame repaint it beneath them; the caption is laid out only when it shows.
   if (caption_.isEmpty()) return;
