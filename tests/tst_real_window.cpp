@@ -64,6 +64,8 @@ void RealWindow::mapsMaximizedWithItsTitle() {
                properties.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ")),
            qPrintable(properties));
   QVERIFY2(properties.contains(QStringLiteral("Normal")), qPrintable(properties)); // mapped
+  // The window manager activates the window when it likes; the focus widget is known from then on.
+  QVERIFY(QTest::qWaitForWindowActive(bench.window(), kPatience));
   QCOMPARE(QApplication::focusWidget(), bench.widget("Command1"));
 
   bench.window()->showNormal();
