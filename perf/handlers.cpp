@@ -7,7 +7,7 @@
 #include "bench/layout.h"
 #include "bench/setup.h"
 #include "runtime/forms_runtime.h"
-#include "runtime/testing.h"
+#include "runtime/qt/testing.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 // controls' toolkit widgets.
 
 #include "bench/layout.h"
-#include "runtime/testing.h"
+#include "runtime/qt/testing.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -2,7 +2,7 @@
 // result pass through volatile variables so that the compiler cannot move the operation past the
 // test of the status flags.
 
-#include "forms_runtime.h"
+#include "runtime/forms_runtime.h"
 
 #include <cfenv>
 

@@ -1,6 +1,6 @@
 // The program's application object and the check that a window can be shown at all.
 
-#include "forms_runtime.h"
+#include "runtime/forms_runtime.h"
 
 #include "form_impl.h"
 #include "measurement.h"

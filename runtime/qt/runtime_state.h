@@ -4,8 +4,8 @@
 // of events to handlers, the end of the program after a run-time error, and the switches that tests
 // turn to drive them.
 
-#include "forms_runtime.h"
-#include "time_of_day.h"
+#include "runtime/forms_runtime.h"
+#include "runtime/core/time_of_day.h"
 
 #include <functional>
 #include <optional>

@@ -4,7 +4,7 @@
 // chained in its tab order, the look-up of controls by name and kind for property steps, and the
 // wiring of events to handlers.
 
-#include "forms_runtime.h"
+#include "runtime/forms_runtime.h"
 #include "runtime_state.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "time_of_day.h"
+#include "runtime/core/time_of_day.h"
 
 #include <cmath>
 #include <ctime>

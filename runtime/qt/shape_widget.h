@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms_runtime.h"
+#include "runtime/forms_runtime.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
 // The property steps of the control handles and the Form that owns the controls.
 
-#include "forms_runtime.h"
+#include "runtime/forms_runtime.h"
 
 #include "form_impl.h"
 #include "geometry.h"

@@ -4,7 +4,7 @@
 // boxes, a property step that fails on demand, single timer ticks, and access to the toolkit
 // objects behind the controls. The program itself never calls these.
 
-#include "forms_runtime.h"
+#include "runtime/forms_runtime.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // Number <-> text conversions of the forms runtime. Locale-independent: the decimal separator is a
 // comma on output, and a comma or a point on input.
 
-#include "forms_runtime.h"
+#include "runtime/forms_runtime.h"
 
 #include <array>
 #include <cctype>
