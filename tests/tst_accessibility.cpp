@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <limits>
 #include <map>
 
 namespace {
@@ -31,6 +32,13 @@ void collect(QAccessibleInterface* parent, std::map<QString, QAccessibleInterfac
   }
 }
 
+// A character's rectangle across a control: within it from left to right, and on its lines, which
+// may be a little taller than a control of the font's size (labels lift them: see LabelWidget).
+bool drawnWithin(const QRect& character, const QRect& control) {
+  return character.width() > 0 && character.left() >= control.left() && character.right() <= control.right() &&
+         character.intersects(control);
+}
+
 } // namespace
 
 class Accessibility : public QObject {
@@ -43,6 +51,10 @@ class Accessibility : public QObject {
   void everyControlIsReachableAndNamed();
   void scrollBarSpeaksTheDiameter();
   void readoutsFollowTheBench();
+  void textQuestions_data();
+  void textQuestions();
+  void textRangesAndExtents();
+  void displayEditedByTheScreenReader();
 };
 
 void Accessibility::rolesAndNames_data() {
@@ -155,6 +167,161 @@ void Accessibility::readoutsFollowTheBench() {
   QCOMPARE(shown(display).toStdString(), bench.text("Tim"));
   QVERIFY(accessible(bench.option(1))->state().checked);
   QVERIFY(accessible(bench.option(2))->state().invisible); // locked out by the start step
+}
+
+enum class Side { Before, At, After };
+Q_DECLARE_METATYPE(Side)
+
+// The questions a screen reader asks of a text, at every kind of offset: -1 is the end, an offset
+// outside the text an error (-1, -1), and an item that is not there an empty text at the edge.
+void Accessibility::textQuestions_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("typed"); // into the display first
+  QTest::addColumn<int>("offset");
+  QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+  QTest::addColumn<Side>("side");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("end");
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  const auto word = QAccessible::WordBoundary, character = QAccessible::CharBoundary,
+             sentence = QAccessible::SentenceBoundary, line = QAccessible::LineBoundary;
+  const QString title = QStringLiteral("Метод Стокса");
+  auto row = [](const char* name, const QString& control, const QString& typed, int offset,
+                QAccessible::TextBoundaryType boundary, Side side, const QString& text, int start, int end) {
+    QTest::newRow(name) << control << typed << offset << boundary << side << text << start << end;
+  };
+  row("word at the end", "Label9", "", 12, word, Side::At, "", 12, 12);
+  row("word at -1", "Label9", "", -1, word, Side::At, "", 12, 12);
+  row("word before the end", "Label9", "", -1, word, Side::Before, "Стокса", 6, 12);
+  row("word after the end", "Label9", "", 12, word, Side::After, "", 12, 12);
+  row("word at the start", "Label9", "", 0, word, Side::At, "Метод", 0, 5);
+  row("word inside", "Label9", "", 3, word, Side::At, "Метод", 0, 5);
+  row("the blank between words", "Label9", "", 5, word, Side::At, " ", 5, 6);
+  row("word after the first", "Label9", "", 2, word, Side::After, " ", 5, 6);
+  row("word before the start", "Label9", "", 0, word, Side::Before, "", 0, 0);
+  row("word past the end", "Label9", "", 13, word, Side::At, "", -1, -1);
+  row("word before -2 (no cursor: 0)", "Label9", "", -2, word, Side::Before, "", 0, 0);
+  row("sentence at the end", "Label9", "", -1, sentence, Side::At, "", 12, 12);
+  row("sentence inside", "Label9", "", 4, sentence, Side::At, title, 0, 12);
+  row("sentence before the end", "Label9", "", 12, sentence, Side::Before, title, 0, 12);
+  row("sentence at INT_MAX", "Label9", "", kMax, sentence, Side::At, "", -1, -1);
+  row("character at INT_MIN", "Label9", "", kMin, character, Side::Before, "", -1, -1);
+  row("character at the start", "Label9", "", 0, character, Side::At, "М", 0, 1);
+  row("character at the end", "Label9", "", 12, character, Side::At, "", 12, 12);
+  row("character before the end", "Label9", "", 12, character, Side::Before, "а", 11, 12);
+  row("character after the last", "Label9", "", 11, character, Side::After, "", 12, 12);
+  row("line of one line", "Label9", "", 7, line, Side::At, title, 0, 12);
+  // The readout's caption after a change of the bar is " 15": the blank is a word of its own.
+  row("readout: word at the end", "D", "", -1, word, Side::At, "", 2, 2);
+  row("readout: word before the end", "D", "", 2, word, Side::Before, "14", 0, 2);
+  // Lines are the lines the label shows: the break drops one blank, the next line keeps the rest.
+  row("first line of the table's title", "Label4", "", 0, line, Side::At, "   Зависимость     ", 0, 19);
+  row("second line", "Label4", "", 19, line, Side::At, "коэффициента     ", 19, 36);
+  row("line after the first", "Label4", "", 3, line, Side::After, "коэффициента     ", 19, 36);
+  row("last line at the end", "Label4", "", -1, line, Side::Before, "температуры", 55, 66);
+  row("line at the end", "Label4", "", 66, line, Side::At, "", 66, 66);
+  row("empty display: word at 0", "Tim", "", 0, word, Side::At, "", 0, 0);
+  row("empty display: word at -1", "Tim", "", -1, word, Side::Before, "", 0, 0);
+  row("empty display: past the end", "Tim", "", 1, character, Side::At, "", -1, -1);
+  row("typed: word at the cursor", "Tim", "12,5 s", -2, word, Side::At, "", 6, 6);
+  row("typed: word before the cursor", "Tim", "12,5 s", -2, word, Side::Before, "s", 5, 6);
+  row("typed: number", "Tim", "12,5 s", 1, word, Side::At, "12,5", 0, 4);
+  row("typed: sentence at the end", "Tim", "12,5 s", -1, sentence, Side::At, "", 6, 6);
+}
+
+void Accessibility::textQuestions() {
+  QFETCH(QString, control);
+  QFETCH(QString, typed);
+  QFETCH(int, offset);
+  QFETCH(QAccessible::TextBoundaryType, boundary);
+  QFETCH(Side, side);
+  BenchFixture bench;
+  QWidget* widget = bench.widget(control.toStdString());
+  if (!typed.isEmpty()) QTest::keyClicks(widget, typed);
+  QAccessibleTextInterface* text = accessible(widget)->textInterface();
+  QVERIFY(text);
+  int start = -7, end = -7;
+  const QString answer = side == Side::At       ? text->textAtOffset(offset, boundary, &start, &end)
+                         : side == Side::Before ? text->textBeforeOffset(offset, boundary, &start, &end)
+                                                : text->textAfterOffset(offset, boundary, &start, &end);
+  QTEST(answer, "text");
+  QTEST(start, "start");
+  QTEST(end, "end");
+}
+
+// Ranges at any ends come from within the text; a character's place is where it is drawn.
+void Accessibility::textRangesAndExtents() {
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowExposed(bench.window()));
+  QAccessibleTextInterface* title = accessible(bench.widget("Label9"))->textInterface();
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  QCOMPARE(title->text(kMin, 1000), QStringLiteral("Метод Стокса"));
+  QCOMPARE(title->text(kMin, kMax), QStringLiteral("Метод Стокса"));
+  QCOMPARE(title->text(6, kMax), QStringLiteral("Стокса"));
+  QCOMPARE(title->text(5, 2), QString());
+  QCOMPARE(title->text(kMax, kMin), QString());
+  int start = 0, end = 0;
+  title->attributes(3, &start, &end);
+  QCOMPARE(QPair(start, end), QPair(0, 12));
+  title->attributes(kMin, &start, &end);
+  QCOMPARE(QPair(start, end), QPair(-1, -1));
+
+  const QRect first = title->characterRect(0), second = title->characterRect(1), last = title->characterRect(11);
+  const QRect label(bench.widget("Label9")->mapToGlobal(QPoint(0, 0)), bench.widget("Label9")->size());
+  QVERIFY(drawnWithin(first, label) && drawnWithin(last, label));
+  QCOMPARE(second.left(), first.right() + 1);
+  QVERIFY(last.left() > second.left());
+  QCOMPARE(title->characterRect(12).width(), 0); // the end: after the last character
+  QCOMPARE(title->characterRect(12).left(), last.right() + 1);
+  QVERIFY(title->characterRect(13).isNull());
+  QVERIFY(title->characterRect(kMin).isNull());
+  QCOMPARE(title->offsetAtPoint(second.center()), 1);
+  QCOMPARE(title->offsetAtPoint(label.bottomRight() + QPoint(5, 5)), -1);
+
+  // The second line of the table's title stands one line lower, at the left edge of the label.
+  QAccessibleTextInterface* table = accessible(bench.widget("Label4"))->textInterface();
+  const QRect lineOne = table->characterRect(3), lineTwo = table->characterRect(19);
+  QCOMPARE(lineTwo.top(), lineOne.bottom() + 1);
+  QCOMPARE(lineTwo.left(), bench.widget("Label4")->mapToGlobal(QPoint(0, 0)).x());
+
+  QAccessibleTextInterface* display = accessible(bench.widget("Tim"))->textInterface();
+  QTest::keyClicks(bench.widget("Tim"), QStringLiteral("12,5"));
+  const QRect shownAt(bench.widget("Tim")->mapToGlobal(QPoint(0, 0)), bench.widget("Tim")->size());
+  QVERIFY(drawnWithin(display->characterRect(0), shownAt));
+  QCOMPARE(display->characterRect(1).left(), display->characterRect(0).right() + 1);
+  QVERIFY(display->characterRect(5).isNull());
+  QCOMPARE(display->offsetAtPoint(display->characterRect(2).center()), 2);
+}
+
+// A screen reader's user edits the display through its text interfaces, within the text always.
+void Accessibility::displayEditedByTheScreenReader() {
+  BenchFixture bench;
+  QAccessibleInterface* display = accessible(bench.widget("Tim"));
+  QAccessibleEditableTextInterface* editable = display->editableTextInterface();
+  QAccessibleTextInterface* text = display->textInterface();
+  QVERIFY(editable && text);
+  QVERIFY(display->state().editable);
+  editable->insertText(0, QStringLiteral("4,5"));
+  QCOMPARE(bench.text("Tim"), std::string("4,5"));
+  editable->insertText(std::numeric_limits<int>::max(), QStringLiteral(" с"));
+  QCOMPARE(bench.text("Tim"), std::string("4,5 с"));
+  editable->replaceText(0, 3, QStringLiteral("1,25"));
+  QCOMPARE(bench.text("Tim"), std::string("1,25 с"));
+  editable->deleteText(4, std::numeric_limits<int>::max());
+  QCOMPARE(bench.text("Tim"), std::string("1,25"));
+  text->setSelection(0, std::numeric_limits<int>::min(), 2);
+  int start = 0, end = 0;
+  text->selection(0, &start, &end);
+  QCOMPARE(QPair(start, end), QPair(0, 2));
+  QCOMPARE(text->selectionCount(), 1);
+  text->removeSelection(0);
+  QCOMPARE(text->selectionCount(), 0);
+  text->setCursorPosition(99);
+  QCOMPARE(text->cursorPosition(), 4);
+  display->setText(QAccessible::Value, QStringLiteral("0"));
+  QCOMPARE(bench.text("Tim"), std::string("0"));
 }
 
 QTEST_MAIN(Accessibility)

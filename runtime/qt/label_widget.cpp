@@ -60,6 +60,48 @@ void LabelWidget::rewrap() const {
   if (overhang > 0 && blankAbove > 0) lift_ = std::min(overhang, blankAbove);
 }
 
+QList<int> LabelWidget::lineStarts() const {
+  QList<int> starts;
+  int start = 0;
+  for (const QString& line : lines()) {
+    starts << start;
+    start += static_cast<int>(line.size()) + 1;
+  }
+  return starts;
+}
+
+QRect LabelWidget::lineRect(int line) const {
+  lines(); // breaks the caption, which sets the lift, when it is not broken yet
+  const QRect area = textArea();
+  const int lineHeight = fontMetrics().height();
+  return QRect(area.left(), area.top() - lift_ + line * lineHeight, area.width(), lineHeight);
+}
+
+QRect LabelWidget::characterRect(int offset) const {
+  const QList<int> starts = lineStarts();
+  if (offset < 0 || offset > caption_.size() || starts.isEmpty()) return {};
+  const auto line = static_cast<int>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+  const QString& text = lines().at(line);
+  const int column = std::min(offset - starts.at(line), static_cast<int>(text.size()));
+  const QFontMetrics metrics = fontMetrics();
+  const QRect drawn = lineRect(line);
+  const int indent = centred_ ? (drawn.width() - metrics.horizontalAdvance(text)) / 2 : 0;
+  const int x = drawn.left() + indent + metrics.horizontalAdvance(text.left(column));
+  const int width = column < text.size() ? metrics.horizontalAdvance(text.mid(column, 1)) : 0;
+  return QRect(x, drawn.top(), width, drawn.height());
+}
+
+int LabelWidget::offsetAt(const QPoint& point) const {
+  const QStringList& drawn = lines();
+  for (int line = 0; line < drawn.size(); ++line) {
+    if (point.y() < lineRect(line).top() || point.y() > lineRect(line).bottom()) continue;
+    const int start = lineStarts().at(line);
+    for (int column = 0; column < drawn.at(line).size(); ++column)
+      if (characterRect(start + column).contains(point)) return start + column;
+  }
+  return -1;
+}
+
 void LabelWidget::resizeEvent(QResizeEvent*) { wrapped_ = false; }
 
 void LabelWidget::paintEvent(QPaintEvent*) {
@@ -72,14 +114,12 @@ void LabelWidget::paintEvent(QPaintEvent*) {
   painter.setPen(fore_);
   const QRect area = textArea();
   painter.setClipRect(area);
-  const int lineHeight = fontMetrics().height();
   const QStringList& wrapped = lines(); // also sets the lift
-  int y = area.top() - lift_;
-  for (const QString& line : wrapped) {
-    if (y >= area.bottom()) break;
-    const int flags = Qt::TextSingleLine | Qt::AlignTop | (centred_ ? Qt::AlignHCenter : Qt::AlignLeft);
-    painter.drawText(QRect(area.left(), y, area.width(), lineHeight), flags, line);
-    y += lineHeight;
+  const int flags = Qt::TextSingleLine | Qt::AlignTop | (centred_ ? Qt::AlignHCenter : Qt::AlignLeft);
+  for (int line = 0; line < wrapped.size(); ++line) {
+    const QRect drawn = lineRect(line);
+    if (drawn.top() >= area.bottom()) break;
+    painter.drawText(drawn, flags, wrapped.at(line));
   }
 }
 

@@ -20,6 +20,14 @@ class LabelWidget : public ClickableWidget {
   void setCaption(const QString& caption);
   // The caption broken into lines, broken when first asked for after a change of caption or size.
   const QStringList& lines() const;
+  // Where each line starts in the caption: a break drops the one blank it breaks at.
+  QList<int> lineStarts() const;
+  // Where the caption's character at `offset` is drawn, in the label's coordinates: an empty
+  // rectangle at the end of its line for the blank a break dropped and for the end of the caption,
+  // a null one outside the caption.
+  QRect characterRect(int offset) const;
+  // The caption's offset of the character drawn at `point`, or -1 where none is.
+  int offsetAt(const QPoint& point) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -28,6 +36,8 @@ class LabelWidget : public ClickableWidget {
  private:
   void rewrap() const;
   QRect textArea() const;
+  // The rectangle in which a line of the caption is drawn.
+  QRect lineRect(int line) const;
 
   QString caption_;
   mutable QStringList lines_;
