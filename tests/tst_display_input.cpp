@@ -29,6 +29,8 @@ class DisplayInput : public QObject {
   void initTestCase() { QApplication::setStyle(QStringLiteral("Fusion")); }
   void hostileText_data();
   void hostileText();
+  void readingStaysInView_data();
+  void readingStaysInView();
 };
 
 void DisplayInput::hostileText_data() {
@@ -80,6 +82,49 @@ void DisplayInput::hostileText() {
   QCOMPARE(bench.text("Tim"), std::string("2"));
   QVERIFY(!forms::testing::exitStatus());
   QVERIFY(bench.errors.empty());
+}
+
+// After a run the display holds more digits than it shows. However the focus comes to it and goes,
+// it shows the start of the reading, the whole seconds: its cursor stands at 0 (a line edit keeps
+// its cursor in view), and a selection made by the focus runs from the end back to the start.
+void DisplayInput::readingStaysInView_data() {
+  QTest::addColumn<QString>("from"); // the control that has the focus first
+  QTest::addColumn<int>("key");      // Tab or Backtab, 0 for a click on the display
+  QTest::addColumn<bool>("selected");
+  QTest::newRow("Tab from СБРОС") << "Command3" << int(Qt::Key_Tab) << true;
+  QTest::newRow("Shift+Tab from the option") << "Option1" << int(Qt::Key_Backtab) << true;
+  QTest::newRow("a click on the display") << "Command2" << 0 << false;
+}
+
+void DisplayInput::readingStaysInView() {
+  QFETCH(QString, from);
+  QFETCH(int, key);
+  QFETCH(bool, selected);
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  click(bench, "Command1");
+  bench.now += 1.4096875f;
+  QVERIFY(bench.tick("Timer1"));
+  click(bench, "Command2");
+  QLineEdit* display = bench.textBox("Tim");
+  const QString reading = display->text();
+  QVERIFY2(display->fontMetrics().horizontalAdvance(reading) > display->width(), qPrintable(reading));
+
+  bench.widget(from.toStdString())->setFocus(Qt::OtherFocusReason);
+  if (key) QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+  else QTest::mouseClick(display, Qt::LeftButton, Qt::NoModifier, QPoint(8, display->height() / 2));
+  QCOMPARE(QApplication::focusWidget(), display);
+  QCOMPARE(display->cursorPosition(), 0);
+  QCOMPARE(display->selectedText(), selected ? reading : QString());
+
+  // Typing leaves the cursor at the end; when the focus leaves, the start comes back into view.
+  QTest::keyClick(display, Qt::Key_End);
+  QTest::keyClicks(display, "0");
+  QTest::keyClick(display, Qt::Key_Tab);
+  QVERIFY(QApplication::focusWidget() != display);
+  QCOMPARE(display->cursorPosition(), 0);
+  QCOMPARE(display->text(), reading + "0");
 }
 
 QTEST_MAIN(DisplayInput)

@@ -13,6 +13,7 @@
 #include "shape_widget.h"
 #include "style_over_application.h"
 #include "text_box_style.h"
+#include "text_box_widget.h"
 #include "toolkit_translations.h"
 
 #include <QAbstractButton>
@@ -163,7 +164,7 @@ void FormImpl::build() {
         widget = new LabelWidget(row, font, parent);
         break;
       case ControlKind::TextBox: {
-        auto* edit = new QLineEdit(caption, parent);
+        auto* edit = new TextBoxWidget(caption, parent);
         if (auto* style = styleOverApplication<TextBoxStyle>()) edit->setStyle(style);
         edit->setAlignment((row.settings & kCentred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         setColour(*edit, QPalette::Base, row.back);
