@@ -3,7 +3,7 @@
 #include "runtime/forms_runtime.h"
 
 #include "form_impl.h"
-#include "measurement.h"
+#include "window_destroyed_filter.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -78,7 +78,8 @@ int Application::run(Form& form) {
   Runtime& runtime = Runtime::get();
   form.impl().load();
   if (const auto status = runtime.exitStatus()) return *status;
-  const auto measurement = Measurement::fromEnvironment(form.impl());
+  WindowDestroyedFilter destroyed(form.impl().window());
+  QCoreApplication::instance()->installNativeEventFilter(&destroyed);
   form.impl().show();
   const int status = QApplication::exec();
   return runtime.exitStatus().value_or(status);
