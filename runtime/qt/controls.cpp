@@ -3,6 +3,7 @@
 #include "runtime/forms_runtime.h"
 
 #include "form_impl.h"
+#include "form_timer.h"
 #include "geometry.h"
 #include "label_widget.h"
 #include "scroll_bar_widget.h"
@@ -10,7 +11,6 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace forms {
 namespace {
@@ -99,12 +99,9 @@ void Shape::setTop(float twips) const {
 }
 
 void Timer::setEnabled(bool enabled) const {
-  form_->impl().step<QTimer>(name_, ControlKind::Timer, "Enabled", [enabled](QTimer& timer) {
-    if (!enabled) {
-      timer.stop();
-    } else if (!timer.isActive()) { // switching a running timer on again does not restart its interval
-      timer.start();
-    }
+  form_->impl().step<FormTimer>(name_, ControlKind::Timer, "Enabled", [enabled](FormTimer& timer) {
+    if (enabled) timer.switchOn(); // a running timer keeps its phase
+    else timer.switchOff();
   });
 }
 

@@ -81,6 +81,7 @@ void Runtime::resetForTests() {
   failingStep = 0;
   stepCount = 0;
   ticksHeld = false;
+  heldClock = 0;
   exitStatus_.reset();
 }
 

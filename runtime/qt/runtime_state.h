@@ -35,6 +35,7 @@ class Runtime {
 
   void attach(FormImpl* form);
   void detach(FormImpl* form);
+  const std::vector<FormImpl*>& forms() const { return forms_; }
 
   // Test switches; empty functions and a zero step number mean the real behaviour.
   std::function<float()> clock; // in place of the time of day
@@ -44,6 +45,7 @@ class Runtime {
   long failingStep = 0;
   long stepCount = 0;
   bool ticksHeld = false; // the event loop's timeouts are dropped; only fireTick delivers ticks
+  long long heldClock = 0; // milliseconds on the held timers' clock, moved on by tests alone
   void resetForTests();
 
  private:
