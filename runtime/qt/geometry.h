@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 #include <QRectF>
@@ -27,6 +28,12 @@ inline QRect toPixelRect(Twips left, Twips top, Twips width, Twips height) {
 inline QColor toQColor(Colour colour) {
   return {static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
           static_cast<int>((colour >> 16) & 0xFFu)};
+}
+
+// A layout's colour, the palette's colour of the role for the default one. Looked up at each paint,
+// a default colour follows a change of the desktop's colours.
+inline QColor toQColor(Colour colour, const QPalette& palette, QPalette::ColorRole role) {
+  return colour == kDefaultColour ? palette.color(role) : toQColor(colour);
 }
 
 inline QString toQString(std::string_view text) {
