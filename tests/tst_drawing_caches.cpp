@@ -18,6 +18,8 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using Step = std::function<void(BenchFixture&)>;
 Q_DECLARE_METATYPE(Step)
@@ -234,7 +236,7 @@ void DrawingCaches::partialRepaints_data() {
 void DrawingCaches::partialRepaints() {
   QFETCH(QString, control);
   QFETCH(QPoint, inwards);
-  constexpr int kLength = 24; // pixels along the edge, about its middle
+  constexpr int kLength = 24; // pixels of a line along the edge
   BenchFixture bench;
   show(bench);
   QWidget* window = bench.window();
@@ -243,14 +245,16 @@ void DrawingCaches::partialRepaints() {
   for (const qreal ratio : {1.0, 2.0}) {
     moveToScreen(bench, ratio);
     const QImage full = drawn(bench);
-    // The edge's first pixel line, and the line along it.
-    const QPoint first = inwards.y() > 0 ? QPoint(place.center().x() - kLength / 2, place.top())
-                         : inwards.y() < 0 ? QPoint(place.center().x() - kLength / 2, place.bottom())
-                         : inwards.x() > 0 ? QPoint(place.left(), place.center().y() - kLength / 2)
-                                           : QPoint(place.right(), place.center().y() - kLength / 2);
-    const QSize line = inwards.y() != 0 ? QSize(kLength, 1) : QSize(1, kLength);
-    for (int depth = -2; depth <= 14; ++depth) {
-      const QRect repainted(first + inwards * depth, line);
+    // Lines along the edge, about its middle and from near its first corner (a frame's caption).
+    const bool across = inwards.y() != 0;
+    const QPoint edge = inwards.y() < 0 ? place.bottomLeft() : inwards.x() < 0 ? place.topRight() : place.topLeft();
+    const QPoint along = across ? QPoint(1, 0) : QPoint(0, 1);
+    const int length = across ? place.width() : place.height();
+    std::vector<std::pair<QRect, int>> lines; // and their depth from the edge
+    for (const int from : {length / 2 - kLength / 2, 12})
+      for (int depth = -2; depth <= 14; ++depth)
+        lines.emplace_back(QRect(edge + along * from + inwards * depth, across ? QSize(kLength, 1) : QSize(1, kLength)), depth);
+    for (const auto& [repainted, depth] : lines) {
       QImage partial(full.size(), QImage::Format_RGB32);
       partial.setDevicePixelRatio(ratio);
       partial.fill(Qt::magenta); // what the repaint leaves undrawn shows in magenta
