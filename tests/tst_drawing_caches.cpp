@@ -245,6 +245,8 @@ void DrawingCaches::partialRepaints() {
   for (const qreal ratio : {1.0, 2.0}) {
     moveToScreen(bench, ratio);
     const QImage full = drawn(bench);
+    QImage partial(full.size(), QImage::Format_RGB32); // what a repaint leaves undrawn shows in magenta
+    partial.setDevicePixelRatio(ratio);
     // Lines along the edge, about its middle and from near its first corner (a frame's caption).
     const bool across = inwards.y() != 0;
     const QPoint edge = inwards.y() < 0 ? place.bottomLeft() : inwards.x() < 0 ? place.topRight() : place.topLeft();
@@ -255,11 +257,12 @@ void DrawingCaches::partialRepaints() {
       for (int depth = -2; depth <= 14; ++depth)
         lines.emplace_back(QRect(edge + along * from + inwards * depth, across ? QSize(kLength, 1) : QSize(1, kLength)), depth);
     for (const auto& [repainted, depth] : lines) {
-      QImage partial(full.size(), QImage::Format_RGB32);
-      partial.setDevicePixelRatio(ratio);
-      partial.fill(Qt::magenta); // what the repaint leaves undrawn shows in magenta
-      window->render(&partial, repainted.topLeft(), QRegion(repainted));
+      // Drawn where the window's own repaint would draw it: the painter's pixel grid, and with it
+      // the blending of a gradient's or a glyph's edge, is the window's.
       const QRect pixels(repainted.topLeft() * ratio, repainted.size() * ratio);
+      for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x) partial.setPixelColor(x, y, Qt::magenta);
+      window->render(&partial, repainted.topLeft(), QRegion(repainted));
       QList<QPoint> differing;
       for (int y = pixels.top(); y <= pixels.bottom(); ++y)
         for (int x = pixels.left(); x <= pixels.right(); ++x)
