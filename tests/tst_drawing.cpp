@@ -344,7 +344,8 @@ void Drawing::pressedLook() {
   for (const auto& edge : bevel) {
     QVERIFY2(released.pixelColor(edge.at) == edge.up, edge.where);
     QVERIFY2(pressed.pixelColor(edge.at) == edge.down,
-             qPrintable(QStringLiteral("pressed, the bevel's %1 is %2").arg(edge.where, pressed.pixelColor(edge.at).name())));
+             qPrintable(QStringLiteral("pressed, the bevel's %1 is %2")
+                            .arg(edge.where, pressed.pixelColor(edge.at).name())));
   }
   // The caption's ink inside the focus mark, which stays where it is.
   const QRect inside = face.adjusted(5, 5, -5, -5);

@@ -99,7 +99,9 @@ QStringList controlsAt(BenchFixture& bench, const QList<QPoint>& pixels) {
   return names;
 }
 
-QString describe(const QRect& r) { return QStringLiteral("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString describe(const QRect& r) {
+  return QStringLiteral("%1,%2 %3 x %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 } // namespace
 
@@ -122,7 +124,8 @@ class DrawingCaches : public QObject {
 void DrawingCaches::initTestCase() {
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setCursorFlashTime(0); // the display's text cursor does not blink between the pictures
-  QVERIFY2(screenOfRatio(1) && screenOfRatio(2), "two screens of ratio 1 and 2 (QT_QPA_PLATFORM=offscreen:configfile=two-screens.json)");
+  QVERIFY2(screenOfRatio(1) && screenOfRatio(2),
+           "two screens of ratio 1 and 2 (QT_QPA_PLATFORM=offscreen:configfile=two-screens.json)");
   palette_ = QApplication::palette();
 }
 
@@ -142,7 +145,9 @@ void DrawingCaches::changes_data() {
   const auto enable = [](const char* control, bool enabled) -> Step {
     return [control, enabled](BenchFixture& bench) { bench.widget(control)->setEnabled(enabled); };
   };
-  const auto onScreen = [](qreal ratio) -> Step { return [ratio](BenchFixture& bench) { moveToScreen(bench, ratio); }; };
+  const auto onScreen = [](qreal ratio) -> Step {
+    return [ratio](BenchFixture& bench) { moveToScreen(bench, ratio); };
+  };
   const Step nothing = [](BenchFixture&) {};
   const Step otherWindowActive = [this](BenchFixture&) {
     otherWindow_ = std::make_unique<QWidget>();
@@ -176,8 +181,10 @@ void DrawingCaches::changes_data() {
   QTest::newRow("moved to the screen of ratio 2") << nothing << onScreen(2);
   QTest::newRow("moved back to the screen of ratio 1") << onScreen(2) << onScreen(1);
   QTest::newRow("the display takes the focus at ratio 2") << onScreen(2) << focus("Tim");
-  QTest::newRow("the ball falls") << nothing << Step([](BenchFixture& bench) { bench.form().shape("Shape4").setTop(3000); });
-  QTest::newRow("the diameter's readout changed") << nothing << Step([](BenchFixture& bench) { bench.form().label("D").setCaption(" 16"); });
+  QTest::newRow("the ball falls") << nothing
+                                  << Step([](BenchFixture& bench) { bench.form().shape("Shape4").setTop(3000); });
+  QTest::newRow("the diameter's readout changed")
+      << nothing << Step([](BenchFixture& bench) { bench.form().label("D").setCaption(" 16"); });
   QTest::newRow("a frame's and a label's font larger") << nothing << largerFonts;
 }
 
@@ -255,7 +262,8 @@ void DrawingCaches::partialRepaints() {
     std::vector<std::pair<QRect, int>> lines; // and their depth from the edge
     for (const int from : {length / 2 - kLength / 2, 12})
       for (int depth = -2; depth <= 14; ++depth)
-        lines.emplace_back(QRect(edge + along * from + inwards * depth, across ? QSize(kLength, 1) : QSize(1, kLength)), depth);
+        lines.emplace_back(QRect(edge + along * from + inwards * depth, across ? QSize(kLength, 1) : QSize(1, kLength)),
+                           depth);
     for (const auto& [repainted, depth] : lines) {
       // Drawn where the window's own repaint would draw it: the painter's pixel grid, and with it
       // the blending of a gradient's or a glyph's edge, is the window's.

@@ -322,10 +322,11 @@ void FallAndStopwatch::timersKeepTheirPhase() {
   for (const char* timer : {"Timer1", "Timer2"}) {
     const int interval = forms::testing::timerInterval(bench.form(), timer);
     QList<long long> due;
-    for (qsizetype run = 0; run < runs.size(); run += 2)
-      for (long long at = runs[run] + interval; at <= (run + 1 < runs.size() ? runs[run + 1] : kEnd); at += interval) due << at;
-    QVERIFY2(ticked.value(timer) == due, qPrintable(QStringLiteral("%1 (every %2 ms) ticked at %3 ms; due at %4 ms")
-                                                       .arg(timer).arg(interval).arg(list(ticked.value(timer)), list(due))));
+    for (qsizetype run = 0; run + 1 < runs.size(); run += 2)
+      for (long long at = runs[run] + interval; at <= runs[run + 1]; at += interval) due << at;
+    QVERIFY2(ticked.value(timer) == due,
+             qPrintable(QStringLiteral("%1 (every %2 ms) ticked at %3 ms; due at %4 ms")
+                            .arg(timer).arg(interval).arg(list(ticked.value(timer)), list(due))));
   }
 }
 
