@@ -52,7 +52,7 @@ void show(BenchFixture& bench) {
 
 // The bench shown and brought into a state without being drawn on the way: its first drawing shows
 // that state.
-void prepare(BenchFixture& bench, std::initializer_list<std::function<void(BenchFixture&)>> steps) {
+void prepare(BenchFixture& bench, std::initializer_list<Step> steps) {
   bench.window()->setUpdatesEnabled(false);
   show(bench);
   for (const auto& step : steps) step(bench);
