@@ -37,6 +37,8 @@ class Drawing : public QObject {
   void widthsAcross();
   void textPlacedAndColoured_data();
   void textPlacedAndColoured();
+  void pressedLook_data();
+  void pressedLook();
 
  private:
   QImage grab(BenchFixture& bench);
@@ -299,6 +301,64 @@ void Drawing::textPlacedAndColoured() {
   if (centred) QVERIFY2(std::abs(left - right) <= 3, qPrintable(margins));
   else QVERIFY2(left <= 2 && right > left + 10, qPrintable(margins));
   QVERIFY2(coloured >= 20, qPrintable(QStringLiteral("%1 pixels of %2").arg(coloured).arg(colour.name())));
+}
+
+// Pressed, by the pointer or by Space, a button flips its bevel (black and grey at the top left,
+// white and the face colour at the bottom right) and its caption moves one pixel down and right.
+void Drawing::pressedLook_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<bool>("byPointer");
+  for (const char* button : {"Command1", "Command2", "Command3"}) {
+    QTest::newRow(QByteArray(button) + ", pointer") << button << true;
+    QTest::newRow(QByteArray(button) + ", Space") << button << false;
+  }
+}
+
+void Drawing::pressedLook() {
+  QFETCH(QString, button);
+  QFETCH(bool, byPointer);
+  BenchFixture bench;
+  bench.window()->show();
+  QApplication::setActiveWindow(bench.window());
+  auto* pushed = qobject_cast<QAbstractButton*>(bench.widget(button.toStdString()));
+  pushed->setFocus(Qt::OtherFocusReason);
+  const auto look = [pushed] { return pushed->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QImage released = look();
+  if (byPointer) QTest::mousePress(pushed, Qt::LeftButton);
+  else QTest::keyPress(pushed, Qt::Key_Space);
+  QVERIFY(pushed->isDown());
+  const QImage pressed = look();
+  if (byPointer) QTest::mouseRelease(pushed, Qt::LeftButton);
+  else QTest::keyRelease(pushed, Qt::Key_Space);
+
+  const QRect face = pushed->rect();
+  const QColor white(255, 255, 255), black(0, 0, 0), grey(128, 128, 128), panel(224, 224, 224);
+  const struct {
+    const char* where;
+    QPoint at;
+    QColor up, down;
+  } bevel[] = {{"outer top left", face.topLeft(), white, black},
+               {"outer bottom right", face.bottomRight(), black, white},
+               {"inner top left", face.topLeft() + QPoint(1, 1), panel, grey},
+               {"inner bottom right", face.bottomRight() - QPoint(1, 1), grey, panel}};
+  for (const auto& edge : bevel) {
+    QVERIFY2(released.pixelColor(edge.at) == edge.up, edge.where);
+    QVERIFY2(pressed.pixelColor(edge.at) == edge.down,
+             qPrintable(QStringLiteral("pressed, the bevel's %1 is %2")
+                            .arg(edge.where, pressed.pixelColor(edge.at).name())));
+  }
+  // The caption's ink inside the focus mark, which stays where it is.
+  const QRect inside = face.adjusted(5, 5, -5, -5);
+  int coloured = 0;
+  const QRect inkUp = inkOf(released, inside, panel, black, &coloured);
+  const QRect inkDown = inkOf(pressed, inside, panel, black, &coloured);
+  QVERIFY(!inkUp.isEmpty());
+  const auto at = [](const QRect& ink) {
+    return QStringLiteral("%1,%2 %3 x %4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height());
+  };
+  QVERIFY2(inkDown == inkUp.translated(1, 1) && pressed.copy(inkDown) == released.copy(inkUp),
+           qPrintable(QStringLiteral("the caption stands at %1 released and at %2 pressed, not one pixel down and right")
+                          .arg(at(inkUp), at(inkDown))));
 }
 
 QTEST_MAIN(Drawing)

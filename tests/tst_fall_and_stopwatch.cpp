@@ -4,6 +4,7 @@
 #include "bench_fixture.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QScrollBar>
 #include <QTest>
 
@@ -67,6 +68,8 @@ class FallAndStopwatch : public QObject {
   void wallClockStepped();
   void tickBeforeTheClockMovesOn_data();
   void tickBeforeTheClockMovesOn();
+  void timersKeepTheirPhase_data();
+  void timersKeepTheirPhase();
   void scrollingDuringAFallChangesNothing();
   void resetWithADisplayThatIsNoNumber_data();
   void resetWithADisplayThatIsNoNumber();
@@ -279,6 +282,52 @@ void FallAndStopwatch::tickBeforeTheClockMovesOn() {
   bench.now = tick;
   QVERIFY(bench.tick("Timer1"));
   QCOMPARE(QString::fromStdString(bench.text("Tim")), shown);
+}
+
+// ВКЛ pressed again during a run leaves both timers ticking in the phase of the first press; after
+// ВЫКЛ, ВКЛ starts a new one. Presses at held-clock milliseconds, not multiples of either interval.
+void FallAndStopwatch::timersKeepTheirPhase_data() {
+  QTest::addColumn<QStringList>("presses"); // "milliseconds button"
+  QTest::addColumn<QList<int>>("runs");     // the timers run from and until, in pairs; ticks follow each start
+  QTest::newRow("ВКЛ once") << QStringList{"0 Command1"} << QList<int>{0, 350};
+  QTest::newRow("ВКЛ again at 65 ms") << QStringList{"0 Command1", "65 Command1"} << QList<int>{0, 350};
+  QTest::newRow("ВКЛ again at 65 and 135 ms") << QStringList{"0 Command1", "65 Command1", "135 Command1"}
+                                              << QList<int>{0, 350};
+  QTest::newRow("ВЫКЛ at 65 ms, ВКЛ at 135 ms") << QStringList{"0 Command1", "65 Command2", "135 Command1"}
+                                                << QList<int>{0, 65, 135, 350};
+}
+
+void FallAndStopwatch::timersKeepTheirPhase() {
+  QFETCH(QStringList, presses);
+  QFETCH(QList<int>, runs);
+  constexpr int kEnd = 350;
+  BenchFixture bench;
+  QMap<QString, QList<long long>> ticked;
+  long long clock = 0;
+  const auto advanceTo = [&](long long ms) {
+    for (const forms::testing::HeldTick& tick : forms::testing::advanceTimers(ms - clock))
+      ticked[QString::fromStdString(tick.timer)] << tick.at;
+    clock = ms;
+  };
+  for (const QString& press : presses) {
+    advanceTo(press.section(' ', 0, 0).toInt());
+    click(bench, press.section(' ', 1, 1).toLatin1().constData());
+  }
+  advanceTo(kEnd);
+  const auto list = [](const QList<long long>& times) {
+    QStringList shown;
+    for (long long at : times) shown << QString::number(at);
+    return shown.join(' ');
+  };
+  for (const char* timer : {"Timer1", "Timer2"}) {
+    const int interval = forms::testing::timerInterval(bench.form(), timer);
+    QList<long long> due;
+    for (qsizetype run = 0; run + 1 < runs.size(); run += 2)
+      for (long long at = runs[run] + interval; at <= runs[run + 1]; at += interval) due << at;
+    QVERIFY2(ticked.value(timer) == due,
+             qPrintable(QStringLiteral("%1 (every %2 ms) ticked at %3 ms; due at %4 ms")
+                            .arg(timer).arg(interval).arg(list(ticked.value(timer)), list(due))));
+  }
 }
 
 void FallAndStopwatch::scrollingDuringAFallChangesNothing() {

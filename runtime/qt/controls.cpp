@@ -5,6 +5,7 @@
 #include "runtime/core/timer_rules.h"
 
 #include "form_impl.h"
+#include "form_timer.h"
 #include "geometry.h"
 #include "label_widget.h"
 #include "option_button_widget.h"
@@ -13,7 +14,6 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTimer>
 
 namespace forms {
 namespace {
@@ -95,9 +95,9 @@ void Shape::setTop(float twips) const {
 }
 
 void Timer::setEnabled(bool enabled) const {
-  form_->impl().step<QTimer>(name_, ControlKind::Timer, "Enabled", [enabled](QTimer& timer) {
+  form_->impl().step<FormTimer>(name_, ControlKind::Timer, "Enabled", [enabled](FormTimer& timer) {
     switch (timerSwitch(timer.isActive(), enabled)) {
-      case TimerSwitch::Start: timer.start(); break;
+      case TimerSwitch::Start: timer.startInterval(); break;
       case TimerSwitch::Stop: timer.stop(); break;
       case TimerSwitch::Keep: break; // a running timer switched on again keeps its phase
     }

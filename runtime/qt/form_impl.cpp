@@ -5,6 +5,7 @@
 #include "accessibility.h"
 #include "command_button_widget.h"
 #include "embedded_fonts.h"
+#include "form_timer.h"
 #include "frame_widget.h"
 #include "geometry.h"
 #include "icon_sizes.h"
@@ -171,10 +172,7 @@ void FormImpl::build() {
   for (const LineRow& row : layout_.lines)
     add(row.name, ControlKind::Line, new LineWidget(row, containerOf(row.container)));
   for (const TimerRow& row : layout_.timers) {
-    auto* timer = new QTimer(window_.get());
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(row.intervalMs);
-    add(row.name, ControlKind::Timer, timer);
+    add(row.name, ControlKind::Timer, new FormTimer(row.intervalMs, window_.get()));
   }
 
   // Raised from the back to the front.

@@ -16,8 +16,8 @@ constexpr int kCaptionPadding = 2;
 FrameWidget::FrameWidget(const ControlRow& row, const QFont& font, QWidget* parent)
     : ClickableWidget(parent),
       caption_(toQString(row.caption)),
-      back_(row.back == kDefaultColour ? palette().color(QPalette::Window) : toQColor(row.back)),
-      fore_(row.fore == kDefaultColour ? palette().color(QPalette::WindowText) : toQColor(row.fore)) {
+      back_(row.back),
+      fore_(row.fore) {
   setFont(font);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
@@ -35,7 +35,8 @@ void FrameWidget::changeEvent(QEvent* event) {
 
 void FrameWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.fillRect(rect(), back_);
+  const QColor back = toQColor(back_, palette(), QPalette::Window);
+  painter.fillRect(rect(), back);
 
   // The etched border: a dark line with a light one just inside it, as the 3-D look draws it. A
   // repaint within the border (a control inside the frame) leaves it alone.
@@ -52,8 +53,8 @@ void FrameWidget::paintEvent(QPaintEvent* event) {
   if (caption_.isEmpty()) return;
   const QRect gap = captionGap();
   if (!event->region().intersects(gap)) return;
-  painter.fillRect(gap, back_);
-  painter.setPen(fore_);
+  painter.fillRect(gap, back);
+  painter.setPen(toQColor(fore_, palette(), QPalette::WindowText));
   painter.drawText(gap, Qt::AlignCenter | Qt::TextSingleLine, caption_);
 }
 

@@ -25,8 +25,8 @@ class FrameWidget : public ClickableWidget {
 
   QString caption_;
   mutable int captionWidth_ = -1; // pixels; measured once per font, not at every paint
-  QColor back_;
-  QColor fore_;
+  Colour back_; // the layout's colours, the default one the palette's
+  Colour fore_;
 };
 
 } // namespace forms

@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 #include <QRectF>
@@ -24,6 +25,12 @@ inline QRect toPixelRect(Twips left, Twips top, Twips width, Twips height) {
 inline QColor toQColor(Colour colour) {
   const Rgb rgb = toRgb(colour);
   return {rgb.red, rgb.green, rgb.blue};
+}
+
+// A layout's colour, the palette's colour of the role for the default one. Looked up at each paint,
+// a default colour follows a change of the desktop's colours.
+inline QColor toQColor(Colour colour, const QPalette& palette, QPalette::ColorRole role) {
+  return colour == kDefaultColour ? palette.color(role) : toQColor(colour);
 }
 
 inline QString toQString(std::string_view text) {

@@ -14,8 +14,8 @@ namespace forms {
 LabelWidget::LabelWidget(const ControlRow& row, const QFont& font, QWidget* parent)
     : ClickableWidget(parent),
       caption_(toQString(row.caption)),
-      back_(row.back == kDefaultColour ? palette().color(QPalette::Window) : toQColor(row.back)),
-      fore_(row.fore == kDefaultColour ? palette().color(QPalette::WindowText) : toQColor(row.fore)),
+      back_(row.back),
+      fore_(row.fore),
       centred_((row.settings & kCentred) != 0),
       bordered_((row.settings & kSingleBorder) != 0) {
   setFont(font);
@@ -104,14 +104,16 @@ int LabelWidget::offsetAt(const QPoint& point) const {
 
 void LabelWidget::resizeEvent(QResizeEvent*) { wrapped_ = false; }
 
+void LabelWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) wrapped_ = false;
+  ClickableWidget::changeEvent(event);
+}
+
 void LabelWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), back_);
-  if (bordered_) {
-    painter.setPen(fore_);
-    painter.drawRect(throughEdgePixels(rect()));
-  }
-  painter.setPen(fore_);
+  painter.fillRect(rect(), toQColor(back_, palette(), QPalette::Window));
+  painter.setPen(toQColor(fore_, palette(), QPalette::WindowText));
+  if (bordered_) painter.drawRect(throughEdgePixels(rect()));
   const QRect area = textArea();
   painter.setClipRect(area);
   const QStringList& wrapped = lines(); // also sets the lift

@@ -18,7 +18,7 @@ class LabelWidget : public ClickableWidget {
 
   const QString& caption() const { return caption_; }
   void setCaption(const QString& caption);
-  // The caption broken into lines, broken when first asked for after a change of caption or size.
+  // The caption broken into lines, broken when first asked for after a change of caption, size or font.
   const QStringList& lines() const;
   // Where each line starts in the caption: a break drops the one blank it breaks at.
   QList<int> lineStarts() const;
@@ -32,6 +32,7 @@ class LabelWidget : public ClickableWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void rewrap() const;
@@ -42,8 +43,8 @@ class LabelWidget : public ClickableWidget {
   QString caption_;
   mutable QStringList lines_;
   mutable bool wrapped_ = false;
-  QColor back_;
-  QColor fore_;
+  Colour back_; // the layout's colours, the default one the palette's
+  Colour fore_;
   bool centred_ = false;
   bool bordered_ = false;
   mutable int lift_ = 0; // pixels the lines stand above the top of the text area

@@ -25,13 +25,19 @@ class Runtime : public Program {
 
   void attach(FormImpl* form);
   void detach(FormImpl* form);
+  const std::vector<FormImpl*>& forms() const { return forms_; }
 
-  // Test switch: in place of the message boxes.
+  // Test switches: in place of the message boxes, and the held timers' clock, in milliseconds,
+  // moved on by tests alone.
   std::function<int(std::string_view, int, std::string_view)> messageBox;
+  long long heldClock = 0;
 
  protected:
   void end(const RuntimeError& error) override;
-  void resetBackendForTests() override { messageBox = nullptr; }
+  void resetBackendForTests() override {
+    messageBox = nullptr;
+    heldClock = 0;
+  }
 
  private:
   // The window a message box is modal over: the active one, else the program's first window (a

@@ -1,6 +1,7 @@
 #include "testing.h"
 
 #include "form_impl.h"
+#include "form_timer.h"
 #include "label_widget.h"
 #include "runtime_state.h"
 
@@ -40,6 +41,30 @@ void show(Form& form) { form.impl().show(); }
 void holdTicks(bool held) { Runtime::get().ticksHeld = held; }
 
 bool fireTick(Form& form, std::string_view timer) { return form.impl().fireTick(timer); }
+
+std::vector<HeldTick> advanceTimers(long long ms) {
+  Runtime& runtime = Runtime::get();
+  const long long until = runtime.heldClock + ms;
+  std::vector<HeldTick> ticks;
+  for (;;) {
+    FormImpl* owner = nullptr;
+    FormTimer* next = nullptr;
+    for (FormImpl* form : runtime.forms())
+      for (FormTimer* timer : form->window()->findChildren<FormTimer*>(QString(), Qt::FindDirectChildrenOnly))
+        if (timer->isActive() && timer->nextTick() <= until && (!next || timer->nextTick() < next->nextTick())) {
+          owner = form;
+          next = timer;
+        }
+    if (!next || runtime.exitStatus()) break;
+    runtime.heldClock = next->nextTick();
+    next->ticked(); // before the handler, which may switch the timer off and on again
+    const std::string name = next->objectName().toStdString();
+    owner->fireTick(name);
+    ticks.push_back({name, runtime.heldClock});
+  }
+  runtime.heldClock = until;
+  return ticks;
+}
 
 bool timerEnabled(Form& form, std::string_view timer) {
   auto* qtimer = qobject_cast<QTimer*>(object(form, timer));

@@ -10,7 +10,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -42,8 +44,17 @@ void show(Form& form);
 // dropped, so that a test that lets the loop run (to paint, or to deliver a click) gets no tick of
 // the wall clock's choosing. Tests that want the real timers turn this off.
 void holdTicks(bool held);
-// Delivers one tick of the timer if it is switched on; returns whether it ticked.
+// Delivers one tick of the timer if it is switched on; returns whether it ticked. The tick comes out
+// of turn: the timer's phase on the held timers' clock stays as it was.
 bool fireTick(Form& form, std::string_view timer);
+// Moves the held timers' clock on by ms milliseconds and delivers, in the order they fall due, the
+// ticks of every window's timers that are switched on: each timer ticks every interval from the
+// moment it was switched on (two timers due at once in the layout's order). Returns the ticks.
+struct HeldTick {
+  std::string timer;
+  long long at; // milliseconds on the held timers' clock, which starts at 0 at reset()
+};
+std::vector<HeldTick> advanceTimers(long long ms);
 bool timerEnabled(Form& form, std::string_view timer);
 int timerInterval(Form& form, std::string_view timer);
 
