@@ -27,11 +27,12 @@ TWIPS_PER_PIXEL = 15
 
 # The page's state in one script, so that no timer tick falls between two readings. The Top of a
 # shape is read from where the page draws it: its distance in CSS pixels from where it stood at
-# load, in twips, from the layout's Top.
+# load, in twips, from the layout's Top (the bench's Tops are whole twips; the page places an element to
+# a 64th of a pixel, a quarter of a twip).
 STATE = """
 const page = document.getElementById.bind(document);
 const tops = window.__stokesTops;
-const top = (id, start) => start + Math.round((page(id).getBoundingClientRect().top - tops[id]) * 15 * 100) / 100;
+const top = (id, start) => start + Math.round((page(id).getBoundingClientRect().top - tops[id]) * 15);
 const options = [1, 2, 3, 4].map(n => page('Option' + n));
 const testing = window.formsTesting;
 const open = id => { const d = page(id); return d ? d.open : null; };
@@ -121,8 +122,12 @@ class Page:
     def click(self, name, dy=0):
         ActionChains(self.driver).move_to_element_with_offset(self.element(name), 0, dy).click().perform()
 
-    def double_click(self, name):
-        ActionChains(self.driver).move_to_element(self.element(name)).double_click().perform()
+    def double_click(self, name, corner=False):
+        """A double-click on the element's middle, or near its lower left corner, clear of the
+        controls that a frame holds."""
+        element = self.element(name)
+        dx, dy = (3 - element.rect["width"] // 2, element.rect["height"] // 2 - 3) if corner else (0, 0)
+        ActionChains(self.driver).move_to_element_with_offset(element, dx, dy).double_click().perform()
 
     def bar_arrow(self, up):
         """A click on the diameter bar's upper (raises) or lower (lowers) arrow."""
