@@ -38,24 +38,25 @@ def flags(profile):
 
 
 class Browser:
-    """One headless Chromium with its own empty profile, quit with the object."""
+    """One headless Chromium with its own empty profile at the device pixel ratio scale, as a
+    screen of that ratio gives it (--force-device-scale-factor), quit with the object."""
 
     def __init__(self, scale=1):
         self.profile = tempfile.mkdtemp(prefix="stokes-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = chromium_binary()
-        for flag in flags(self.profile):
+        for flag in flags(self.profile) + [f"--force-device-scale-factor={scale}"]:
             options.add_argument(flag)
         self.driver = webdriver.Chrome(service=Service(chromedriver_binary()), options=options)
         self.scale = scale
-        self.set_viewport(scale)
-
-    def set_viewport(self, scale):
-        """The viewport at exactly 900 x 560 CSS pixels, whatever the headless window's frame, at
-        the device pixel ratio scale."""
-        self.scale = scale
+        # The viewport at exactly 900 x 560 CSS pixels, whatever the headless window's frame takes;
+        # the ratio stays the screen's (0: not overridden).
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": scale, "mobile": False})
+            "width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 0, "mobile": False})
+        ratio = self.driver.execute_script("return devicePixelRatio")
+        if ratio != scale:
+            self.quit()
+            raise RuntimeError(f"the browser runs at device pixel ratio {ratio}, not {scale}")
 
     def screenshot(self):
         return Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")

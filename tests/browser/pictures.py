@@ -139,12 +139,15 @@ def differences(page, textless, reference, scale=1):
         return [f"the page's picture is {page.size[0]} x {page.size[1]}, the reference "
                 f"{reference.size[0]} x {reference.size[1]}"], None
     text = mask(channel_max(ImageChops.difference(page, textless)), 1)
-    boxes = []
-    slots = Image.new("L", page.size, 0)
+    widened = Image.new("L", page.size, 0)
     for x0, y0, x1, y1 in components(text.filter(ImageFilter.MaxFilter(2 * MARGIN * scale + 1))):
         widen = math.ceil(WIDTH * (x1 - x0))
-        boxes.append((max(0, x0 - widen), y0, min(page.size[0], x1 + widen), y1))
-        ImageDraw.Draw(slots).rectangle((boxes[-1][0], y0, boxes[-1][2] - 1, y1 - 1), fill=255)
+        ImageDraw.Draw(widened).rectangle((max(0, x0 - widen), y0, min(page.size[0], x1 + widen) - 1, y1 - 1), fill=255)
+    # Slots that touch are one (the words of a line): a word's neighbour is not taken for its ink.
+    boxes = components(widened)
+    slots = Image.new("L", page.size, 0)
+    for x0, y0, x1, y1 in boxes:
+        ImageDraw.Draw(slots).rectangle((x0, y0, x1 - 1, y1 - 1), fill=255)
     outside = ImageChops.subtract(mask(channel_max(ImageChops.difference(page, reference)), 1), slots)
     problems = []
     wrong = outside.getbbox()
