@@ -2,6 +2,7 @@
 // comma on output, and a comma or a point on input.
 
 #include "runtime/forms_runtime.h"
+#include "runtime/core/portable_numbers.h"
 
 #include <array>
 #include <cctype>
@@ -12,11 +13,34 @@
 namespace forms {
 namespace {
 
+// The standard library's floating-point <charconv> where it has one (libstdc++ does), else the
+// portable texts, which are the same.
+#if defined(__cpp_lib_to_chars)
 template <class Number>
-std::string shortestText(Number value) {
+std::string pointText(Number value) {
   std::array<char, 64> buffer{};
   const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  std::string text(buffer.data(), error == std::errc() ? end : buffer.data());
+  return std::string(buffer.data(), error == std::errc() ? end : buffer.data());
+}
+
+std::optional<double> readPointText(std::string_view digits) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+#else
+template <class Number>
+std::string pointText(Number value) {
+  return portable::shortestText(value);
+}
+
+std::optional<double> readPointText(std::string_view digits) { return portable::readDouble(digits); }
+#endif
+
+template <class Number>
+std::string shortestText(Number value) {
+  std::string text = pointText(value);
   for (char& c : text) {
     if (c == '.') c = ',';
   }
@@ -59,9 +83,8 @@ std::optional<double> TextToDouble(std::string_view text) {
   }
   for (std::size_t i = 0; i < text.size(); ++i) digits[i] = text[i] == ',' ? '.' : text[i];
 
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(digits, digits + text.size(), value);
-  if (error != std::errc() || end != digits + text.size() || !std::isfinite(value)) return std::nullopt;
+  const std::optional<double> value = readPointText(std::string_view(digits, text.size()));
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -5,17 +5,33 @@
 #include "runtime/forms_runtime.h"
 
 #include <cfenv>
+#include <cmath>
 
 namespace forms {
 namespace {
 
+[[noreturn]] void fail(const char* what) {
+  throw RuntimeError(std::string("Ошибка вычислений с плавающей точкой: ") + what + ".");
+}
+
+#if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
 void checkFloatingPointStatus() {
   const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   if (raised == 0) return;
-  const char* what = (raised & FE_INVALID)     ? "недопустимая операция"
-                     : (raised & FE_DIVBYZERO) ? "деление на ноль"
-                                               : "переполнение";
-  throw RuntimeError(std::string("Ошибка вычислений с плавающей точкой: ") + what + ".");
+  fail((raised & FE_INVALID) ? "недопустимая операция" : (raised & FE_DIVBYZERO) ? "деление на ноль" : "переполнение");
+}
+#else
+void checkFloatingPointStatus() {}
+#endif
+
+// Where the machine keeps no status flags (WebAssembly), the operation's own result tells what its
+// flags would: an addition or subtraction is invalid when it makes a NaN of operands that are none
+// (infinities of opposite signs), and overflows when it makes an infinity of finite operands. Where
+// it keeps them, they have told this already.
+template <class Number>
+void checkResult(Number a, Number b, Number result) {
+  if (std::isnan(result) && !std::isnan(a) && !std::isnan(b)) fail("недопустимая операция");
+  if (std::isinf(result) && std::isfinite(a) && std::isfinite(b)) fail("переполнение");
 }
 
 template <class Number>
@@ -24,6 +40,7 @@ Number checkedSum(Number a, Number b) {
   volatile Number right = b;
   volatile Number sum = left + right;
   checkFloatingPointStatus();
+  checkResult<Number>(a, b, sum);
   return sum;
 }
 
@@ -38,6 +55,7 @@ double SubtractChecked(double a, double b) {
   volatile double right = b;
   volatile double difference = left - right;
   checkFloatingPointStatus();
+  checkResult<double>(a, -b, difference);
   return difference;
 }
 

@@ -1,6 +1,7 @@
 #include "command_button_widget.h"
 
 #include "focus_mark.h"
+#include "qt_keys.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,12 +14,13 @@ CommandButtonWidget::CommandButtonWidget(const QString& caption, bool graphical,
 }
 
 void CommandButtonWidget::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) { // Enter of the keypad too
-    if (!event->isAutoRepeat()) click(); // one click a press, however long the key is held
-    event->accept();
+  const KeyAction action = keyAction(ControlKind::CommandButton, coreKey(*event), event->isAutoRepeat());
+  if (action == KeyAction::Native) {
+    QPushButton::keyPressEvent(event);
     return;
   }
-  QPushButton::keyPressEvent(event);
+  if (action == KeyAction::Click) click(); // Enter: one click a press, however long the key is held
+  event->accept();
 }
 
 void CommandButtonWidget::paintEvent(QPaintEvent* event) {

@@ -2,9 +2,12 @@
 
 #include "runtime/forms_runtime.h"
 
+#include "runtime/core/timer_rules.h"
+
 #include "form_impl.h"
 #include "geometry.h"
 #include "label_widget.h"
+#include "option_button_widget.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
 
@@ -67,15 +70,8 @@ bool OptionButton::selected() const {
 }
 
 void OptionButton::setSelected(bool selected) const {
-  form_->impl().step<QRadioButton>(name_, ControlKind::OptionButton, "Value", [selected](QRadioButton& option) {
-    if (!selected && option.isChecked()) {
-      // The toolkit keeps one button of a group checked; clearing the selected one leaves none.
-      option.setAutoExclusive(false);
-      option.setChecked(false);
-      option.setAutoExclusive(true);
-    } else {
-      option.setChecked(selected);
-    }
+  form_->impl().step<OptionButtonWidget>(name_, ControlKind::OptionButton, "Value", [selected](OptionButtonWidget& option) {
+    option.setSelectedByProgram(selected); // clearing the selected one leaves none
   });
 }
 
@@ -100,10 +96,10 @@ void Shape::setTop(float twips) const {
 
 void Timer::setEnabled(bool enabled) const {
   form_->impl().step<QTimer>(name_, ControlKind::Timer, "Enabled", [enabled](QTimer& timer) {
-    if (!enabled) {
-      timer.stop();
-    } else if (!timer.isActive()) { // switching a running timer on again does not restart its interval
-      timer.start();
+    switch (timerSwitch(timer.isActive(), enabled)) {
+      case TimerSwitch::Start: timer.start(); break;
+      case TimerSwitch::Stop: timer.stop(); break;
+      case TimerSwitch::Keep: break; // a running timer switched on again keeps its phase
     }
   });
 }

@@ -1,5 +1,7 @@
 #include "form_impl.h"
 
+#include "runtime/core/layout_order.h"
+
 #include "accessibility.h"
 #include "command_button_widget.h"
 #include "embedded_fonts.h"
@@ -36,26 +38,6 @@
 namespace forms {
 namespace {
 
-const char* kindName(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Label: return "надпись";
-    case ControlKind::Frame: return "рамка";
-    case ControlKind::TextBox: return "текстовое поле";
-    case ControlKind::CommandButton: return "кнопка";
-    case ControlKind::OptionButton: return "переключатель";
-    case ControlKind::VScrollBar: return "вертикальная полоса прокрутки";
-    case ControlKind::Shape: return "фигура";
-    case ControlKind::Line: return "линия";
-    case ControlKind::Timer: return "таймер";
-  }
-  return "элемент";
-}
-
-bool takesFocus(ControlKind kind) {
-  return kind == ControlKind::TextBox || kind == ControlKind::CommandButton || kind == ControlKind::OptionButton ||
-         kind == ControlKind::VScrollBar;
-}
-
 void setColour(QWidget& widget, QPalette::ColorRole role, Colour colour) {
   if (colour == kDefaultColour) return;
   QPalette palette = widget.palette();
@@ -82,15 +64,9 @@ QIcon embeddedIcon(std::string_view name) {
   return icon;
 }
 
-struct Stacked {
-  QWidget* widget;
-  int nr;
-  bool graphical; // labels, shapes and lines lie beneath the other controls of their container
-};
-
 } // namespace
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout) {
+FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), controls_(layout.name) {
   registerEmbeddedFonts(layout.fonts); // before the first widget takes a font
   installToolkitTranslations(layout.language);
   window_ = std::make_unique<QWidget>();
@@ -118,38 +94,24 @@ FormImpl::~FormImpl() { Runtime::get().detach(this); }
 
 QWidget* FormImpl::containerOf(std::string_view name) const {
   if (name.empty()) return window_.get();
-  const auto found = controls_.find(name);
-  if (found == controls_.end() || found->second.kind != ControlKind::Frame)
-    throw std::invalid_argument("layout: container " + std::string(name) + " is not a frame before it");
-  return static_cast<QWidget*>(found->second.object);
+  auto* frame = static_cast<QObject*>(controls_.find(name, ControlKind::Frame));
+  if (!frame) throw std::invalid_argument("layout: container " + std::string(name) + " is not a frame before it");
+  return static_cast<QWidget*>(frame);
+}
+
+void FormImpl::add(std::string_view name, ControlKind kind, QObject* object) {
+  object->setObjectName(toQString(name));
+  controls_.add(name, kind, object);
 }
 
 void FormImpl::build() {
-  std::vector<Stacked> stacked;
-  auto add = [&](std::string_view name, ControlKind kind, QObject* object, int nr) {
-    object->setObjectName(toQString(name));
-    controls_.emplace(name, Control{kind, object});
-    if (auto* widget = qobject_cast<QWidget*>(object)) {
-      const bool graphical = kind == ControlKind::Label || kind == ControlKind::Shape || kind == ControlKind::Line;
-      stacked.push_back({widget, nr, graphical});
-    }
-  };
-
   // Frames first, each after the frame that holds it, so that every control finds its container.
-  std::vector<const ControlRow*> frames;
-  for (const ControlRow& row : layout_.controls)
-    if (row.kind == ControlKind::Frame) frames.push_back(&row);
-  while (!frames.empty()) {
-    const auto ready = std::find_if(frames.begin(), frames.end(), [&](const ControlRow* row) {
-      return row->container.empty() || controls_.count(row->container) != 0;
-    });
-    if (ready == frames.end()) throw std::invalid_argument("layout: frames hold each other in a circle");
-    const ControlRow& row = **ready;
+  for (const ControlRow* frameRow : frameBuildOrder(layout_)) {
+    const ControlRow& row = *frameRow;
     QWidget* parent = containerOf(row.container);
     auto* frame = new FrameWidget(row, row.font ? toQFont(*row.font) : parent->font(), parent);
     frame->setGeometry(toPixelRect(row.left, row.top, row.width, row.height));
-    add(row.name, row.kind, frame, row.nr);
-    frames.erase(ready);
+    add(row.name, row.kind, frame);
   }
 
   for (const ControlRow& row : layout_.controls) {
@@ -201,24 +163,21 @@ void FormImpl::build() {
     widget->setFont(font);
     widget->setGeometry(toPixelRect(row.left, row.top, row.width, row.height));
     if (row.settings & kHidden) widget->setVisible(false);
-    add(row.name, row.kind, widget, row.nr);
+    add(row.name, row.kind, widget);
   }
 
-  for (const ShapeRow& row : layout_.shapes) add(row.name, ControlKind::Shape, new ShapeWidget(row, window_.get()), row.nr);
+  for (const ShapeRow& row : layout_.shapes) add(row.name, ControlKind::Shape, new ShapeWidget(row, window_.get()));
   for (const LineRow& row : layout_.lines)
-    add(row.name, ControlKind::Line, new LineWidget(row, containerOf(row.container)), row.nr);
+    add(row.name, ControlKind::Line, new LineWidget(row, containerOf(row.container)));
   for (const TimerRow& row : layout_.timers) {
     auto* timer = new QTimer(window_.get());
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(row.intervalMs);
-    add(row.name, ControlKind::Timer, timer, row.nr);
+    add(row.name, ControlKind::Timer, timer);
   }
 
-  // Lower Nr in front: raise from the back (graphical, highest Nr) to the front.
-  std::sort(stacked.begin(), stacked.end(), [](const Stacked& a, const Stacked& b) {
-    return a.graphical != b.graphical ? a.graphical : a.nr > b.nr;
-  });
-  for (const Stacked& entry : stacked) entry.widget->raise();
+  // Raised from the back to the front.
+  for (const Stacked& entry : stackingOrder(layout_)) static_cast<QWidget*>(object(entry.name))->raise();
 
   // A layout that lacks a control (tests take controls away) keeps the names of the others.
   for (const AccessibleRow& row : layout_.accessible) {
@@ -232,18 +191,12 @@ void FormImpl::build() {
 }
 
 void FormImpl::chainTabOrder() {
-  std::vector<std::pair<int, QWidget*>> chain;
-  for (const ControlRow& row : layout_.controls) {
-    auto* widget = static_cast<QWidget*>(controls_.at(row.name).object);
-    if (!takesFocus(row.kind)) {
-      widget->setFocusPolicy(Qt::NoFocus);
-    } else if (!(row.settings & kHidden)) {
-      chain.emplace_back(row.tabIndex, widget);
-    }
-  }
-  std::sort(chain.begin(), chain.end());
-  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1].second, chain[i].second);
-  if (!chain.empty()) firstFocus_ = chain.front().second;
+  for (const ControlRow& row : layout_.controls)
+    if (!takesFocus(row.kind)) static_cast<QWidget*>(object(row.name))->setFocusPolicy(Qt::NoFocus);
+  const std::vector<const ControlRow*> chain = tabChain(layout_);
+  for (std::size_t i = 1; i < chain.size(); ++i)
+    QWidget::setTabOrder(static_cast<QWidget*>(object(chain[i - 1]->name)), static_cast<QWidget*>(object(chain[i]->name)));
+  if (!chain.empty()) firstFocus_ = static_cast<QWidget*>(object(chain.front()->name));
 }
 
 void FormImpl::on(std::string_view control, Event event, std::function<void()> handler) {
@@ -251,11 +204,12 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
     load_ = std::move(handler);
     return;
   }
-  const auto found = controls_.find(control);
-  if (found == controls_.end()) throw std::invalid_argument("event of unknown control " + std::string(control));
-  QObject* object = found->second.object;
+  const auto found = controls_.entry(control);
+  if (!found) throw std::invalid_argument("event of unknown control " + std::string(control));
+  auto* object = static_cast<QObject*>(found->object);
+  const ControlKind kind = found->kind;
+  if (!raises(kind, event)) throw std::invalid_argument("control " + std::string(control) + " has no such event");
   auto deliver = [handler = std::move(handler)] { Runtime::get().deliver(handler); };
-  const ControlKind kind = found->second.kind;
 
   if (event == Event::Click && kind == ControlKind::CommandButton) {
     QObject::connect(static_cast<QPushButton*>(object), &QPushButton::clicked, object, deliver);
@@ -272,7 +226,7 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
     QObject::connect(static_cast<QTimer*>(object), &QTimer::timeout, object, [deliver] {
       if (!Runtime::get().ticksHeld) deliver();
     });
-    ticks_[found->first] = deliver;
+    ticks_[found->name] = deliver;
   } else {
     throw std::invalid_argument("control " + std::string(control) + " has no such event");
   }
@@ -298,64 +252,45 @@ void FormImpl::prepareFirstPaint() const {
     painter.setFont(widget.font());
     painter.drawText(0, 0, text);
   };
-  for (const auto& [name, control] : controls_) {
-    switch (control.kind) {
+  controls_.forEach([&draw](std::string_view, ControlKind kind, void* control) {
+    const auto* object = static_cast<const QObject*>(control);
+    switch (kind) {
       case ControlKind::Label: {
-        const auto& label = *static_cast<const LabelWidget*>(control.object);
+        const auto& label = *static_cast<const LabelWidget*>(object);
         for (const QString& line : label.lines()) draw(label, line);
         break;
       }
       case ControlKind::Frame: {
-        const auto& frame = *static_cast<const FrameWidget*>(control.object);
+        const auto& frame = *static_cast<const FrameWidget*>(object);
         draw(frame, frame.caption());
         break;
       }
       case ControlKind::CommandButton:
       case ControlKind::OptionButton: {
-        const auto& button = *static_cast<const QAbstractButton*>(control.object);
+        const auto& button = *static_cast<const QAbstractButton*>(object);
         draw(button, button.text());
         break;
       }
       default:
         break;
     }
-  }
+  });
 }
 
 bool FormImpl::fireTick(std::string_view timer) {
-  const auto found = controls_.find(timer);
-  if (found == controls_.end() || found->second.kind != ControlKind::Timer) return false;
-  if (!static_cast<QTimer*>(found->second.object)->isActive() || Runtime::get().exitStatus()) return false;
+  auto* qtimer = static_cast<QTimer*>(static_cast<QObject*>(controls_.find(timer, ControlKind::Timer)));
+  if (!qtimer || !qtimer->isActive() || Runtime::get().exitStatus()) return false;
   const auto handler = ticks_.find(timer);
   if (handler != ticks_.end()) handler->second();
   return true;
 }
 
 void FormImpl::stopTimers() {
-  for (auto& [name, control] : controls_)
-    if (control.kind == ControlKind::Timer) static_cast<QTimer*>(control.object)->stop();
+  controls_.forEach([](std::string_view, ControlKind kind, void* object) {
+    if (kind == ControlKind::Timer) static_cast<QTimer*>(static_cast<QObject*>(object))->stop();
+  });
 }
 
-QObject* FormImpl::object(std::string_view name) const {
-  const auto found = controls_.find(name);
-  return found == controls_.end() ? nullptr : found->second.object;
-}
-
-QObject* FormImpl::fetch(std::string_view name, ControlKind kind, const char* property) const {
-  const bool injected = Runtime::get().nextStepFails();
-  const auto found = controls_.find(name);
-  std::string reason;
-  if (injected) {
-    reason = "свойство недоступно";
-  } else if (found == controls_.end()) {
-    reason = "элемент не найден";
-  } else if (found->second.kind != kind) {
-    reason = std::string("элемент другого вида (") + kindName(found->second.kind) + ")";
-  } else {
-    return found->second.object;
-  }
-  throw RuntimeError("Ошибка выполнения в окне «" + std::string(layout_.name) + "»: элемент «" + std::string(name) +
-                     "» (" + kindName(kind) + "), свойство " + property + ": " + reason + ".");
-}
+QObject* FormImpl::object(std::string_view name) const { return static_cast<QObject*>(controls_.find(name)); }
 
 } // namespace forms

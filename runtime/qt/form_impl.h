@@ -1,21 +1,20 @@
 #pragma once
 
 // The toolkit side of a Form: one widget per control, stacked in the layout's drawing order and
-// chained in its tab order, the look-up of controls by name and kind for property steps, and the
-// wiring of events to handlers.
+// chained in its tab order, and the wiring of events to handlers. The controls are looked up for
+// property steps by the core's table.
 
 #include "runtime/forms_runtime.h"
+#include "runtime/core/control_table.h"
 #include "runtime_state.h"
 
 #include <QObject>
 #include <QPointer>
 
-#include <cfenv>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 class QTimer;
 class QWidget;
@@ -32,15 +31,11 @@ class FormImpl {
   QWidget* window() const { return window_.get(); }
   const FormLayout& layout() const { return layout_; }
 
-  // One property step: fetch the control, access it once, release it. The floating-point status
-  // flags are cleared when the step is done.
+  // One property step on the toolkit object of a control (see ControlTable::step).
   template <class Widget, class Access>
   auto step(std::string_view name, ControlKind kind, const char* property, Access access) {
-    Widget& widget = *static_cast<Widget*>(fetch(name, kind, property));
-    struct ClearStatus {
-      ~ClearStatus() { std::feclearexcept(FE_ALL_EXCEPT); }
-    } clearStatus;
-    return access(widget);
+    return controls_.step<QObject>(name, kind, property,
+                                   [&access](QObject& object) { return access(static_cast<Widget&>(object)); });
   }
 
   void on(std::string_view control, Event event, std::function<void()> handler);
@@ -53,21 +48,15 @@ class FormImpl {
   QObject* object(std::string_view name) const;
 
  private:
-  struct Control {
-    ControlKind kind;
-    QObject* object;
-  };
-
-  QObject* fetch(std::string_view name, ControlKind kind, const char* property) const;
   void build();
-  void stack();
+  void add(std::string_view name, ControlKind kind, QObject* object);
   void chainTabOrder();
   void prepareFirstPaint() const;
   QWidget* containerOf(std::string_view name) const;
 
   const FormLayout& layout_;
   std::unique_ptr<QWidget> window_;
-  std::unordered_map<std::string_view, Control> controls_;
+  ControlTable controls_; // each object a QObject*
   std::unordered_map<std::string_view, std::function<void()>> ticks_;
   std::function<void()> load_;
   QPointer<QWidget> firstFocus_;

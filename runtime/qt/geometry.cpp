@@ -40,7 +40,7 @@ QFont toQFont(const FontSpec& description) {
   const QString family = toQString(description.family);
   const QStringList substitutes = QFont::substitutes(family);
   QFont font(substitutes.isEmpty() ? family : substitutes.first());
-  font.setPixelSize(static_cast<int>(std::lround(description.points * 96.0 / 72.0)));
+  font.setPixelSize(fontPixels(description.points));
   font.setWeight(description.weight >= 700 ? QFont::Bold : QFont::Normal);
   font.setStyleHint(QFont::SansSerif);
   font.setKerning(false);

@@ -5,6 +5,7 @@
 // QString.
 
 #include "runtime/forms_runtime.h"
+#include "runtime/core/units.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,17 +17,13 @@
 
 namespace forms {
 
-constexpr int kTwipsPerPixel = 15;
-
-inline int toPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
-
 inline QRect toPixelRect(Twips left, Twips top, Twips width, Twips height) {
   return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
 }
 
 inline QColor toQColor(Colour colour) {
-  return {static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-          static_cast<int>((colour >> 16) & 0xFFu)};
+  const Rgb rgb = toRgb(colour);
+  return {rgb.red, rgb.green, rgb.blue};
 }
 
 inline QString toQString(std::string_view text) {

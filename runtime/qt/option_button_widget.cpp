@@ -1,6 +1,10 @@
 #include "option_button_widget.h"
 
+#include "runtime/core/keyboard.h"
+#include "runtime/core/option_group.h"
+
 #include "focus_mark.h"
+#include "qt_keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,37 +14,55 @@
 #include <algorithm>
 
 namespace forms {
+namespace {
+
+std::vector<GroupMember> groupState(const std::vector<OptionButtonWidget*>& options) {
+  std::vector<GroupMember> members;
+  for (const OptionButtonWidget* option : options)
+    members.push_back({option->y(), option->x(), option->isVisibleTo(option->parentWidget()) && option->isEnabled(),
+                       option->isChecked(), option->hasFocus()});
+  return members;
+}
+
+} // namespace
 
 OptionButtonWidget::OptionButtonWidget(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {
   // Selected from the program (the load step, a reset) while the focus is elsewhere.
   connect(this, &QAbstractButton::toggled, this, [this] { makeSelectedTheTabStop(); });
 }
 
-std::vector<OptionButtonWidget*> OptionButtonWidget::group() const {
+std::vector<OptionButtonWidget*> OptionButtonWidget::members() const {
   std::vector<OptionButtonWidget*> options;
-  for (QObject* child : parentWidget()->children()) {
-    auto* option = qobject_cast<OptionButtonWidget*>(child);
-    if (option && option->isVisibleTo(parentWidget()) && option->isEnabled()) options.push_back(option);
-  }
-  std::sort(options.begin(), options.end(), [](const OptionButtonWidget* a, const OptionButtonWidget* b) {
-    return std::make_pair(a->y(), a->x()) < std::make_pair(b->y(), b->x());
-  });
+  for (QObject* child : parentWidget()->children())
+    if (auto* option = qobject_cast<OptionButtonWidget*>(child)) options.push_back(option);
   return options;
 }
 
-// The toolkit makes the option that last had the focus the group's tab stop; here the selected one
-// is, or the first when none is selected.
+void OptionButtonWidget::setSelectedByProgram(bool selected) {
+  const std::vector<OptionButtonWidget*> options = members();
+  std::vector<bool> before;
+  for (const OptionButtonWidget* option : options) before.push_back(option->isChecked());
+  const auto here = std::find(options.begin(), options.end(), this) - options.begin();
+  const std::vector<bool> after = selectionAfterSet(before, static_cast<std::size_t>(here), selected);
+  // The toolkit keeps one button of an exclusive group checked: the ones cleared are cleared alone.
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    if (after[i] || !before[i]) continue;
+    options[i]->setAutoExclusive(false);
+    options[i]->setChecked(false);
+    options[i]->setAutoExclusive(true);
+  }
+  for (std::size_t i = 0; i < options.size(); ++i)
+    if (after[i] && !before[i]) options[i]->setChecked(true);
+}
+
+// The toolkit makes the option that last had the focus the group's tab stop; here the core's rule
+// chooses it.
 void OptionButtonWidget::makeSelectedTheTabStop() const {
-  const std::vector<OptionButtonWidget*> options = group();
-  if (options.empty()) return;
-  if (std::any_of(options.begin(), options.end(), [](const OptionButtonWidget* option) { return option->hasFocus(); }))
-    return; // inside the group the focused option is the tab stop, so that Tab leaves the group
-  const auto selected = std::find_if(options.begin(), options.end(),
-                                     [](const OptionButtonWidget* option) { return option->isChecked(); });
-  const OptionButtonWidget* stop = selected != options.end() ? *selected : options.front();
-  for (QObject* child : parentWidget()->children())
-    if (auto* option = qobject_cast<OptionButtonWidget*>(child))
-      option->setFocusPolicy(option == stop ? Qt::StrongFocus : Qt::ClickFocus); // hidden ones too
+  const std::vector<OptionButtonWidget*> options = members();
+  const std::optional<std::size_t> stop = groupTabStop(groupState(options));
+  if (!stop) return;
+  for (OptionButtonWidget* option : options)
+    option->setFocusPolicy(option == options[*stop] ? Qt::StrongFocus : Qt::ClickFocus); // hidden ones too
 }
 
 bool OptionButtonWidget::event(QEvent* event) {
@@ -51,33 +73,25 @@ bool OptionButtonWidget::event(QEvent* event) {
 }
 
 void OptionButtonWidget::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (!event->isAutoRepeat()) click();
-    event->accept();
-    return;
-  }
-  const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
-  const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
-  if (!back && !forward) {
+  const KeyAction action = keyAction(ControlKind::OptionButton, coreKey(*event), event->isAutoRepeat());
+  if (action == KeyAction::Native) {
     QRadioButton::keyPressEvent(event);
     return;
   }
-  const std::vector<OptionButtonWidget*> options = group();
-  const auto here = std::find(options.begin(), options.end(), this);
-  if (here != options.end() && options.size() > 1) {
-    const auto count = static_cast<std::ptrdiff_t>(options.size());
-    const std::ptrdiff_t next = ((here - options.begin()) + (forward ? 1 : count - 1)) % count;
-    options[static_cast<std::size_t>(next)]->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  if (action == KeyAction::Click) click();
+  const bool forward = action == KeyAction::FocusNextOption;
+  if (forward || action == KeyAction::FocusPreviousOption) {
+    const std::vector<OptionButtonWidget*> options = members();
+    const auto here = static_cast<std::size_t>(std::find(options.begin(), options.end(), this) - options.begin());
+    if (const auto next = arrowTarget(groupState(options), here, forward))
+      options[*next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   }
   event->accept();
 }
 
 void OptionButtonWidget::focusInEvent(QFocusEvent* event) {
   QRadioButton::focusInEvent(event);
-  for (QObject* child : parentWidget()->children())
-    if (auto* option = qobject_cast<OptionButtonWidget*>(child))
-      option->setFocusPolicy(option == this ? Qt::StrongFocus : Qt::ClickFocus);
+  makeSelectedTheTabStop(); // the focused option is the group's tab stop
 }
 
 void OptionButtonWidget::focusOutEvent(QFocusEvent* event) {

@@ -7,14 +7,20 @@
 namespace forms {
 
 // An option button. A click anywhere on its rectangle selects it, as on the forms it comes from,
-// not only on its button mark and caption. The arrow keys move the focus among the visible options
-// of its container without selecting; Space or Enter selects the focused one, which is its click.
+// not only on its button mark and caption. The keys and the group's tab stop follow the core's
+// rules (option_group.h, keyboard.h): the arrow keys move the focus among the visible options of
+// its container without selecting; Space or Enter selects the focused one, which is its click.
 // Tab into the group lands on the selected option. A dotted mark shows the focus.
 class OptionButtonWidget : public QRadioButton {
   Q_OBJECT
 
  public:
   OptionButtonWidget(const QString& caption, QWidget* parent);
+
+  // The option buttons of its container, hidden ones too: its group.
+  std::vector<OptionButtonWidget*> members() const;
+  // Selects or clears it as the program does, by the group's rule.
+  void setSelectedByProgram(bool selected);
 
  protected:
   bool hitButton(const QPoint& position) const override { return rect().contains(position); }
@@ -25,7 +31,6 @@ class OptionButtonWidget : public QRadioButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  std::vector<OptionButtonWidget*> group() const; // the visible options of the container, in reading order
   void makeSelectedTheTabStop() const;
 };
 

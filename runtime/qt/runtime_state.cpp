@@ -28,10 +28,7 @@ Runtime& Runtime::get() {
   return runtime;
 }
 
-float Runtime::secondsSinceMidnight() {
-  if (clock) return clock();
-  return timeOfDay.secondsSinceMidnight();
-}
+Program& Program::current() { return Runtime::get(); }
 
 int Runtime::showMessage(std::string_view prompt, int flags, std::string_view title) const {
   if (messageBox) return messageBox(prompt, flags, title);
@@ -41,17 +38,7 @@ int Runtime::showMessage(std::string_view prompt, int flags, std::string_view ti
   return 1; // OK
 }
 
-void Runtime::deliver(const std::function<void()>& handler) {
-  if (exitStatus_) return;
-  try {
-    handler();
-  } catch (const RuntimeError& error) {
-    end(error);
-  }
-}
-
 void Runtime::end(const RuntimeError& error) {
-  exitStatus_ = 1;
   for (FormImpl* form : forms_) form->stopTimers();
   if (errorReport) {
     errorReport(error.what());
@@ -67,24 +54,9 @@ QWidget* Runtime::messageParent() const {
   return forms_.empty() ? nullptr : forms_.front()->window();
 }
 
-bool Runtime::nextStepFails() { return ++stepCount == failingStep; }
-
 void Runtime::attach(FormImpl* form) { forms_.push_back(form); }
 
 void Runtime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
-
-void Runtime::resetForTests() {
-  clock = nullptr;
-  timeOfDay.setSources(nullptr, nullptr);
-  messageBox = nullptr;
-  errorReport = nullptr;
-  failingStep = 0;
-  stepCount = 0;
-  ticksHeld = false;
-  exitStatus_.reset();
-}
-
-float SecondsSinceMidnight() { return Runtime::get().secondsSinceMidnight(); }
 
 int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
   return Runtime::get().showMessage(prompt, flags, title);

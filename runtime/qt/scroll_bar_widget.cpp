@@ -1,5 +1,6 @@
 #include "scroll_bar_widget.h"
 
+#include "qt_keys.h"
 #include "scroll_bar_style.h"
 #include "style_over_application.h"
 
@@ -17,6 +18,18 @@ ScrollBarWidget::ScrollBarWidget(const ScrollRange& range, QWidget* parent) : QS
   setValue(-range.value);
   setTracking(false);
   connect(this, &QAbstractSlider::valueChanged, this, &ScrollBarWidget::changed);
+}
+
+// Over the negated range inside, raising the value is a step towards the toolkit's minimum.
+void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
+  switch (keyAction(ControlKind::VScrollBar, coreKey(*event), event->isAutoRepeat())) {
+    case KeyAction::Raise: triggerAction(SliderSingleStepSub); break;
+    case KeyAction::Lower: triggerAction(SliderSingleStepAdd); break;
+    case KeyAction::ToMaximum: triggerAction(SliderToMinimum); break;
+    case KeyAction::ToMinimum: triggerAction(SliderToMaximum); break;
+    default: QScrollBar::keyPressEvent(event); return;
+  }
+  event->accept();
 }
 
 // The toolkit's menu, without "Scroll here" when there is no track to point into.

@@ -1,0 +1,52 @@
+#include "keyboard.h"
+
+#include <algorithm>
+
+namespace forms {
+
+KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat) {
+  switch (kind) {
+    case ControlKind::CommandButton:
+      if (key == Key::Enter) return autoRepeat ? KeyAction::Ignore : KeyAction::Click;
+      return KeyAction::Native;
+    case ControlKind::OptionButton:
+      switch (key) {
+        case Key::Enter: return autoRepeat ? KeyAction::Ignore : KeyAction::Click;
+        case Key::Left:
+        case Key::Up: return KeyAction::FocusPreviousOption;
+        case Key::Right:
+        case Key::Down: return KeyAction::FocusNextOption;
+        default: return KeyAction::Native;
+      }
+    case ControlKind::VScrollBar:
+      switch (key) {
+        case Key::Up:
+        case Key::PageUp:
+        case Key::Right: return KeyAction::Raise;
+        case Key::Down:
+        case Key::PageDown:
+        case Key::Left: return KeyAction::Lower;
+        case Key::Home: return KeyAction::ToMaximum;
+        case Key::End: return KeyAction::ToMinimum;
+        default: return KeyAction::Native;
+      }
+    default:
+      return KeyAction::Native;
+  }
+}
+
+std::optional<int> scrolled(const ScrollRange& range, int value, KeyAction action) {
+  int next = value;
+  switch (action) {
+    case KeyAction::Raise: next = value + range.step; break;
+    case KeyAction::Lower: next = value - range.step; break;
+    case KeyAction::ToMaximum: next = range.maximum; break;
+    case KeyAction::ToMinimum: next = range.minimum; break;
+    default: return std::nullopt;
+  }
+  next = std::clamp(next, range.minimum, range.maximum);
+  if (next == value) return std::nullopt;
+  return next;
+}
+
+} // namespace forms

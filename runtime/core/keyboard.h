@@ -1,0 +1,35 @@
+#pragma once
+
+// What a key does on a control, decided once for every backend. Enter (the keypad's too) presses a
+// focused button and selects a focused option, once a press however long it is held; Space does
+// what the platform's button does. In an option group the arrows move the focus without selecting.
+// On a vertical scroll bar, whose upper end is its maximum, Up, PageUp and Right raise the value by
+// a step, Down, PageDown and Left lower it, Home goes to the maximum and End to the minimum.
+
+#include "runtime/forms_runtime.h"
+
+#include <optional>
+
+namespace forms {
+
+enum class Key { Other, Space, Enter, Left, Right, Up, Down, PageUp, PageDown, Home, End };
+
+enum class KeyAction {
+  Native,   // the platform's own handling of the key
+  Ignore,   // taken, nothing happens
+  Click,
+  FocusPreviousOption,
+  FocusNextOption,
+  Raise,
+  Lower,
+  ToMaximum,
+  ToMinimum,
+};
+
+KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat);
+
+// A scroll bar's value after a Raise, Lower, ToMaximum or ToMinimum, kept within its range; none when
+// it does not change (a change event is raised only for a new value).
+std::optional<int> scrolled(const ScrollRange& range, int value, KeyAction action);
+
+} // namespace forms

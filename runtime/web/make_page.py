@@ -1,0 +1,65 @@
+#!/usr/bin/python3
+"""Builds one self-contained HTML page of a program built for the browser: the page template, its
+style, the program's script (which holds the program itself), its fonts and its icon, all inlined,
+so that the file opens from disk offline as well as over HTTP.
+
+  make_page.py TEMPLATE STYLE SCRIPT ICON OUTPUT FONT:WEIGHT...
+
+Fonts are cut down to the characters of Russian and Western European text when fontTools is there
+(Debian's python3-fonttools), and packed as WOFF2 when Brotli is too (python3-brotli).
+"""
+import base64
+import io
+import sys
+
+# Basic Latin and Latin-1, Cyrillic, general punctuation, the euro, the number sign, the minus.
+KEPT = "U+0020-007E,U+00A0-00FF,U+0400-045F,U+0490-0491,U+2010-2027,U+2030-203A,U+20AC,U+2116,U+2212"
+
+
+def font_data(path):
+    try:
+        from fontTools import subset
+    except ImportError:
+        with open(path, "rb") as file:
+            return file.read(), "truetype"
+    options = subset.Options()
+    options.hinting = True
+    options.layout_features = ["*"]
+    try:
+        import brotli  # noqa: F401
+        options.flavor = "woff2"
+    except ImportError:
+        options.flavor = None
+    font = subset.load_font(path, options)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=subset.parse_unicodes(KEPT))
+    subsetter.subset(font)
+    out = io.BytesIO()
+    subset.save_font(font, out, options)
+    return out.getvalue(), ("woff2" if options.flavor == "woff2" else "truetype")
+
+
+def main():
+    template, style, script, icon, output, *fonts = sys.argv[1:]
+    faces = []
+    for entry in fonts:
+        path, weight = entry.rsplit(":", 1)
+        data, kind = font_data(path)
+        mime = "font/woff2" if kind == "woff2" else "font/ttf"
+        faces.append('@font-face{font-family:forms-embedded;font-weight:%s;font-display:block;'
+                     'src:url(data:%s;base64,%s) format("%s")}'
+                     % (weight, mime, base64.b64encode(data).decode(), kind))
+    with open(icon, "rb") as file:
+        icon_url = "data:image/svg+xml;base64," + base64.b64encode(file.read()).decode()
+    page = open(template, encoding="utf-8").read()
+    # The script goes in last: it is the largest part, and no placeholder may be looked for in it.
+    head, tail = page.split("@SCRIPT@")
+    head = head.replace("@ICON@", icon_url).replace("@FONTS@", "\n".join(faces))
+    head = head.replace("@STYLE@", open(style, encoding="utf-8").read())
+    code = open(script, encoding="utf-8").read().replace("</script", "<\\/script")
+    with open(output, "w", encoding="utf-8") as file:
+        file.write(head + code + tail)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,375 @@
+// The rules of the forms runtime's core, which every backend shows: the layout's orders, the
+// property steps and their failures, event delivery, the option group, the keyboard, the timers,
+// caption wrapping and the portable number texts. Plain C++: the core knows no toolkit.
+
+#include "runtime/core/caption_wrap.h"
+#include "runtime/core/control_table.h"
+#include "runtime/core/keyboard.h"
+#include "runtime/core/layout_order.h"
+#include "runtime/core/option_group.h"
+#include "runtime/core/portable_numbers.h"
+#include "runtime/core/program.h"
+#include "runtime/core/timer_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfenv>
+#include <charconv>
+#include <cfloat>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace forms {
+namespace {
+
+// The program of this test: records the ends instead of showing them.
+class TestProgram : public Program {
+ public:
+  std::vector<std::string> ends;
+
+ protected:
+  void end(const RuntimeError& error) override { ends.emplace_back(error.what()); }
+  void resetBackendForTests() override { ends.clear(); }
+};
+
+TestProgram& program() {
+  static TestProgram instance;
+  return instance;
+}
+
+} // namespace
+
+Program& Program::current() { return program(); }
+
+namespace {
+
+using K = ControlKind;
+
+// Two frames listed inside out, a hidden text box and controls of every layer.
+constexpr ControlRow kControls[] = {
+    {5, "Inner", K::Frame, "Outer", 0, 0, 900, 900, 9, ""},
+    {6, "Outer", K::Frame, "", 0, 0, 1500, 1500, 8, ""},
+    {1, "Second", K::CommandButton, "Inner", 0, 0, 300, 300, 2, "b"},
+    {2, "First", K::OptionButton, "Outer", 0, 0, 300, 300, 1, "a"},
+    {3, "Hidden", K::TextBox, "", 0, 0, 300, 300, 0, "", kDefaultColour, kDefaultColour, nullptr, kHidden},
+    {4, "Title", K::Label, "", 0, 0, 300, 300, 3, "t"},
+    {7, "Bar", K::VScrollBar, "", 0, 0, 300, 300, 4, ""},
+};
+constexpr ShapeRow kShapes[] = {{8, "Ball", 0, 0, 15, 15, ShapeForm::Circle, Interior::SolidFill, 0}};
+constexpr LineRow kLines[] = {{0, "Rule", "Outer", 0, 0, 15, 0, 0, 1}};
+constexpr FormLayout kLayout{"Small", "small", kDefaultColour, 3000, 3000, nullptr, kControls, kShapes, kLines, {}, {}, {}, {}, {}};
+
+std::vector<std::string_view> names(const std::vector<const ControlRow*>& rows) {
+  std::vector<std::string_view> result;
+  for (const ControlRow* row : rows) result.push_back(row->name);
+  return result;
+}
+
+TEST(LayoutOrder, TabChainHoldsTheVisibleFocusTakersByTabIndex) {
+  EXPECT_EQ(names(tabChain(kLayout)), (std::vector<std::string_view>{"First", "Second", "Bar"}));
+}
+
+TEST(LayoutOrder, NextTabStopGoesRoundAndSkipsWhatCannotTakeTheFocus) {
+  const std::array<bool, 4> can{true, false, true, true};
+  const auto canFocus = [&](int i) { return can[static_cast<std::size_t>(i)]; };
+  EXPECT_EQ(nextTabStop(4, 0, true, canFocus), 2);
+  EXPECT_EQ(nextTabStop(4, 3, true, canFocus), 0);
+  EXPECT_EQ(nextTabStop(4, 0, false, canFocus), 3);
+  EXPECT_EQ(nextTabStop(4, 2, false, canFocus), 0);
+  EXPECT_EQ(nextTabStop(4, -1, true, canFocus), 0);
+  EXPECT_EQ(nextTabStop(4, -1, false, canFocus), 3);
+  EXPECT_EQ(nextTabStop(4, 1, true, [](int) { return false; }), -1);
+}
+
+TEST(LayoutOrder, FramesAreBuiltAfterTheirContainersAndACircleIsRefused) {
+  EXPECT_EQ(names(frameBuildOrder(kLayout)), (std::vector<std::string_view>{"Outer", "Inner"}));
+  constexpr ControlRow circle[] = {{1, "A", K::Frame, "B", 0, 0, 1, 1, 0, ""}, {2, "B", K::Frame, "A", 0, 0, 1, 1, 1, ""}};
+  FormLayout layout = kLayout;
+  layout.controls = circle;
+  EXPECT_THROW(frameBuildOrder(layout), std::invalid_argument);
+}
+
+TEST(LayoutOrder, LabelsShapesAndLinesLieBeneathAndALowerNrInFront) {
+  std::vector<std::string_view> order;
+  for (const Stacked& control : stackingOrder(kLayout)) order.push_back(control.name);
+  EXPECT_EQ(order, (std::vector<std::string_view>{"Ball", "Title", "Rule", "Bar", "Outer", "Inner", "Hidden",
+                                                  "First", "Second"}));
+}
+
+TEST(LayoutOrder, EventsOfEachKind) {
+  EXPECT_TRUE(raises(K::CommandButton, Event::Click));
+  EXPECT_TRUE(raises(K::Label, Event::DoubleClick));
+  EXPECT_TRUE(raises(K::VScrollBar, Event::Change));
+  EXPECT_TRUE(raises(K::Timer, Event::Tick));
+  EXPECT_FALSE(raises(K::TextBox, Event::Click));
+  EXPECT_FALSE(raises(K::CommandButton, Event::Change));
+  EXPECT_FALSE(raises(K::Shape, Event::Click));
+}
+
+class PropertySteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program().resetForTests();
+    table.add("Entry", K::TextBox, &text);
+    table.add("Clock", K::Timer, &text);
+  }
+  void TearDown() override { program().resetForTests(); }
+
+  std::string failure(std::string_view name, K kind, const char* property) {
+    try {
+      table.fetch(name, kind, property);
+    } catch (const RuntimeError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  std::string text = "before";
+  ControlTable table{"Small"};
+};
+
+TEST_F(PropertySteps, AFailureNamesTheWindowControlKindAndProperty) {
+  EXPECT_EQ(failure("Entry", K::Label, "Caption"),
+            "Ошибка выполнения в окне «Small»: элемент «Entry» (надпись), свойство Caption: "
+            "элемент другого вида (текстовое поле).");
+  EXPECT_EQ(failure("Nothing", K::Timer, "Enabled"),
+            "Ошибка выполнения в окне «Small»: элемент «Nothing» (таймер), свойство Enabled: элемент не найден.");
+  EXPECT_EQ(failure("Entry", K::TextBox, "Text"), "");
+}
+
+TEST_F(PropertySteps, TheNthStepFromNowFailsAndStepsAreCounted) {
+  program().failingStep = 2;
+  EXPECT_EQ(table.step<std::string>("Entry", K::TextBox, "Text", [](std::string& s) { return s; }), "before");
+  EXPECT_EQ(failure("Entry", K::TextBox, "Text"),
+            "Ошибка выполнения в окне «Small»: элемент «Entry» (текстовое поле), свойство Text: свойство недоступно.");
+  EXPECT_EQ(failure("Entry", K::TextBox, "Text"), "");
+  EXPECT_EQ(program().stepCount, 3);
+}
+
+TEST_F(PropertySteps, AStepClearsTheFloatingPointFlags) {
+  volatile double big = DBL_MAX;
+  volatile double sum = big + big;
+  (void)sum;
+#if defined(FE_OVERFLOW)
+  ASSERT_NE(std::fetestexcept(FE_OVERFLOW), 0);
+  table.step<std::string>("Entry", K::TextBox, "Text", [](std::string&) {});
+  EXPECT_EQ(std::fetestexcept(FE_OVERFLOW), 0);
+#endif
+  EXPECT_THROW(AddChecked(DBL_MAX, DBL_MAX), RuntimeError);
+  EXPECT_THROW(AddChecked(FLT_MAX, FLT_MAX), RuntimeError);
+  EXPECT_THROW(SubtractChecked(HUGE_VAL, HUGE_VAL), RuntimeError);
+  table.step<std::string>("Entry", K::TextBox, "Text", [](std::string&) {}); // the flags stay up until a step
+  EXPECT_EQ(SubtractChecked(2.5, 0.5), 2.0);
+  EXPECT_EQ(AddChecked(HUGE_VAL, 1.0), HUGE_VAL); // an infinity carried on is no error
+}
+
+TEST_F(PropertySteps, AnErrorEndsItsHandlerAndTheProgramAndNothingRunsAfterIt) {
+  int stepsDone = 0, handlersRun = 0;
+  program().deliver([&] {
+    ++handlersRun;
+    table.step<std::string>("Entry", K::TextBox, "Text", [&](std::string& s) { s = "written"; });
+    ++stepsDone;
+    table.fetch("Entry", K::Label, "Caption");
+    ++stepsDone;
+  });
+  program().deliver([&] { ++handlersRun; });
+  EXPECT_EQ(text, "written");
+  EXPECT_EQ(stepsDone, 1);
+  EXPECT_EQ(handlersRun, 1);
+  EXPECT_EQ(program().exitStatus(), std::optional<int>(1));
+  ASSERT_EQ(program().ends.size(), 1u);
+  EXPECT_NE(program().ends.front().find("«Entry» (надпись)"), std::string::npos);
+}
+
+TEST(OptionGroup, SelectingClearsTheOthersAndClearingTheSelectedLeavesNone) {
+  const std::vector<bool> second{false, true, false};
+  EXPECT_EQ(selectionAfterSet(second, 0, true), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(selectionAfterSet(second, 1, false), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(selectionAfterSet(second, 2, false), second);
+  EXPECT_EQ(selectionAfterSet(second, 1, true), second);
+}
+
+TEST(OptionGroup, ArrowsGoRoundTheVisibleOptionsInReadingOrder) {
+  // Listed out of reading order; the third is hidden.
+  const std::vector<GroupMember> members{{0, 50}, {0, 10}, {0, 30, false}, {20, 0}};
+  EXPECT_EQ(arrowTarget(members, 1, true), std::optional<std::size_t>(0));
+  EXPECT_EQ(arrowTarget(members, 0, true), std::optional<std::size_t>(3));
+  EXPECT_EQ(arrowTarget(members, 3, true), std::optional<std::size_t>(1));
+  EXPECT_EQ(arrowTarget(members, 1, false), std::optional<std::size_t>(3));
+  EXPECT_EQ(arrowTarget(members, 2, true), std::nullopt);
+  EXPECT_EQ(arrowTarget({{0, 0}, {0, 10, false}}, 0, true), std::nullopt);
+}
+
+TEST(OptionGroup, TabLandsOnTheFocusedThenTheSelectedThenTheFirstVisible) {
+  std::vector<GroupMember> members{{0, 50}, {0, 10, false}, {0, 30}};
+  EXPECT_EQ(groupTabStop(members), std::optional<std::size_t>(2));
+  members[1].selected = true; // hidden: not the stop
+  EXPECT_EQ(groupTabStop(members), std::optional<std::size_t>(2));
+  members[0].selected = true;
+  EXPECT_EQ(groupTabStop(members), std::optional<std::size_t>(0));
+  members[2].focused = true;
+  EXPECT_EQ(groupTabStop(members), std::optional<std::size_t>(2));
+  EXPECT_EQ(groupTabStop({{0, 0, false}}), std::nullopt);
+}
+
+TEST(Keyboard, EachKeyOnEachKindOfControl) {
+  struct Case {
+    K kind;
+    Key key;
+    bool repeat;
+    KeyAction action;
+  };
+  constexpr Case cases[] = {
+      {K::CommandButton, Key::Enter, false, KeyAction::Click},
+      {K::CommandButton, Key::Enter, true, KeyAction::Ignore},
+      {K::CommandButton, Key::Space, false, KeyAction::Native},
+      {K::CommandButton, Key::Down, false, KeyAction::Native},
+      {K::OptionButton, Key::Enter, false, KeyAction::Click},
+      {K::OptionButton, Key::Enter, true, KeyAction::Ignore},
+      {K::OptionButton, Key::Space, false, KeyAction::Native},
+      {K::OptionButton, Key::Left, false, KeyAction::FocusPreviousOption},
+      {K::OptionButton, Key::Up, false, KeyAction::FocusPreviousOption},
+      {K::OptionButton, Key::Right, true, KeyAction::FocusNextOption},
+      {K::OptionButton, Key::Down, false, KeyAction::FocusNextOption},
+      {K::VScrollBar, Key::Up, true, KeyAction::Raise},
+      {K::VScrollBar, Key::PageUp, false, KeyAction::Raise},
+      {K::VScrollBar, Key::Down, false, KeyAction::Lower},
+      {K::VScrollBar, Key::PageDown, false, KeyAction::Lower},
+      {K::VScrollBar, Key::Home, false, KeyAction::ToMaximum},
+      {K::VScrollBar, Key::End, false, KeyAction::ToMinimum},
+      {K::VScrollBar, Key::Enter, false, KeyAction::Native},
+      {K::TextBox, Key::Enter, false, KeyAction::Native},
+      {K::TextBox, Key::Home, false, KeyAction::Native},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keyAction(c.kind, c.key, c.repeat), c.action)
+        << kindName(c.kind) << ", key " << static_cast<int>(c.key) << (c.repeat ? " repeated" : "");
+}
+
+TEST(Keyboard, AScrollBarStaysInItsRangeAndOnlyANewValueIsAChange) {
+  const ScrollRange range{14, 16, 1, 14};
+  EXPECT_EQ(scrolled(range, 14, KeyAction::Raise), std::optional<int>(15));
+  EXPECT_EQ(scrolled(range, 16, KeyAction::Raise), std::nullopt);
+  EXPECT_EQ(scrolled(range, 14, KeyAction::Lower), std::nullopt);
+  EXPECT_EQ(scrolled(range, 14, KeyAction::ToMaximum), std::optional<int>(16));
+  EXPECT_EQ(scrolled(range, 15, KeyAction::ToMinimum), std::optional<int>(14));
+  EXPECT_EQ(scrolled(ScrollRange{0, 10, 4, 0}, 8, KeyAction::Raise), std::optional<int>(10));
+  EXPECT_EQ(scrolled(range, 15, KeyAction::Click), std::nullopt);
+}
+
+TEST(Timers, SwitchingARunningTimerOnAgainKeepsItsPhase) {
+  EXPECT_EQ(timerSwitch(false, true), TimerSwitch::Start);
+  EXPECT_EQ(timerSwitch(true, true), TimerSwitch::Keep);
+  EXPECT_EQ(timerSwitch(true, false), TimerSwitch::Stop);
+  EXPECT_EQ(timerSwitch(false, false), TimerSwitch::Stop);
+}
+
+TEST(Timers, ALateTickKeepsThePaceAndOneLateByMoreThanAnIntervalIsNotMadeUp) {
+  TickSchedule schedule(10);
+  schedule.start(1000);
+  EXPECT_EQ(schedule.due(), 1010);
+  EXPECT_EQ(schedule.ticked(1010), 1020);
+  EXPECT_EQ(schedule.ticked(1027), 1030); // late by 7 ms: the next keeps its time
+  EXPECT_EQ(schedule.ticked(1030), 1040);
+  EXPECT_EQ(schedule.ticked(1075), 1085); // late by 35 ms: the ticks missed are dropped
+  EXPECT_EQ(schedule.ticked(1085), 1095);
+}
+
+TEST(CaptionWrap, BreaksAtTheLastBlankThatFitsAndKeepsTheRunsOfBlanks) {
+  struct Case {
+    const char* caption;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"fits whole", 10, {"fits whole"}},
+      {"one two three", 8, {"one two", "three"}},
+      {"ab   cd", 3, {"ab ", " cd"}}, // the blanks after the break indent the next line
+      {"   indented words", 11, {"   indented", "words"}},
+      {"toolongword next", 5, {"toolongword", "next"}},
+      {"toolongword", 5, {"toolongword"}},
+      {"", 5, {}},
+  };
+  for (const Case& c : cases) {
+    const std::string_view caption = c.caption;
+    std::vector<std::string> lines;
+    for (const LineRange& line : wrapCaption(caption, c.width, [](std::size_t start, std::size_t end) {
+           return static_cast<int>(end - start); // one unit a character
+         }))
+      lines.emplace_back(caption.substr(line.start, line.end - line.start));
+    EXPECT_EQ(lines, c.lines) << '"' << c.caption << "\" in " << c.width;
+  }
+}
+
+// The portable number texts against the standard library's own, where it has them.
+template <class Number>
+std::string standardText(Number value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+template <class Number, class Bits>
+void compareShortestTexts(std::uint64_t seed) {
+  std::mt19937_64 random(seed);
+  std::vector<Number> values{Number(0), -Number(0), Number(1), Number(0.1), Number(1e-7), Number(123456789),
+                             std::numeric_limits<Number>::max(), std::numeric_limits<Number>::min(),
+                             std::numeric_limits<Number>::denorm_min(), std::numeric_limits<Number>::infinity(),
+                             -std::numeric_limits<Number>::infinity(), Number(1e16), Number(1e15),
+                             Number(86399.99f), Number(1.4096874999959255)};
+  for (int e = -40; e <= 40; ++e) values.push_back(std::ldexp(Number(1), e * 3)); // powers of two: lopsided intervals
+  for (int i = 0; i < 50000; ++i) {
+    const Bits bits = static_cast<Bits>(random());
+    Number value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isnan(value)) values.push_back(value);
+  }
+  for (int i = 0; i < 5000; ++i) values.push_back(static_cast<Number>(std::uniform_real_distribution<double>(0, 86400)(random)));
+  int differences = 0;
+  for (const Number value : values) {
+    if (portable::shortestText(value) == standardText(value)) continue;
+    if (++differences <= 5)
+      ADD_FAILURE() << "portable " << portable::shortestText(value) << ", standard " << standardText(value);
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+TEST(PortableNumbers, ShortestTextsAreTheStandardLibrarys) {
+  compareShortestTexts<float, std::uint32_t>(17);
+  compareShortestTexts<double, std::uint64_t>(18);
+}
+
+TEST(PortableNumbers, ReadingIsTheStandardLibrarys) {
+  const auto standard = [](std::string_view text) -> std::optional<double> {
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+  };
+  std::vector<std::string> texts{"0", "-0", "12", "00012", "0.", ".5", "-.5", "1.", ".", "-", "", "1e5", "1E+5",
+                                 "1e-5", "1e", "1e+", "1e5x", "0x10", "1.5.5", "4e-320", "1e-400", "1e400",
+                                 "2.4703282292062328e-324", "2.4703282292062327e-324", "1.7976931348623159e308",
+                                 "0e999", "86399.9921875", "1.4096874999959255", "--1", "-e5", "1,5"};
+  std::mt19937 random(19);
+  const std::string alphabet = "0123456789.-eE+x ";
+  for (int i = 0; i < 50000; ++i) {
+    std::string text;
+    const int length = std::uniform_int_distribution<int>(1, 12)(random);
+    for (int j = 0; j < length; ++j) text += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+    texts.push_back(text);
+  }
+  int differences = 0;
+  for (const std::string& text : texts) {
+    const auto expected = standard(text);
+    const auto actual = portable::readDouble(text);
+    const bool same = expected.has_value() == actual.has_value() && (!expected || std::memcmp(&*expected, &*actual, sizeof(double)) == 0);
+    if (!same && ++differences <= 5) ADD_FAILURE() << "\"" << text << "\"";
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+} // namespace
+} // namespace forms
