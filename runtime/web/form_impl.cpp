@@ -285,6 +285,8 @@ void FormImpl::applyAccessibility() {
       page::setAttribute(named->name, "aria-hidden", "");
       page::setAttribute(named->name, "role", "img");
     }
+    // A label that the layout names is a readout (the diameter's): a screen reader hears it change.
+    if (named->kind == ControlKind::Label && !row.name.empty()) page::setAttribute(named->name, "role", "status");
     if (!row.name.empty()) page::setAttribute(named->name, "aria-label", row.name);
     if (!row.description.empty()) page::setAttribute(named->name, "aria-description", row.description);
   }
