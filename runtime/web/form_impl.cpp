@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -179,8 +179,8 @@ void FormImpl::buildControl(WebControl& control) {
       const int borderTop = row.caption.empty() ? 0 : control.lineHeight / 2;
       page::setStyle(id, common + etchedBorder(width, height, borderTop) + colourProperty("--back", row.back) +
                              colourProperty("color", row.fore));
-      page::setLines(id, row.caption);
       if (!row.caption.empty()) {
+        page::setLines(id, row.caption);
         const int gap = rounded(page::textWidth(control.font, row.caption)) + 4;
         page::setProperty(id, "--caption-width", px(gap));
       }

@@ -37,7 +37,6 @@ struct WebControl {
   bool running = false; // timer
   TickSchedule schedule{0};
   long ticks = 0;
-  int repeats = 0; // a held arrow of a scroll bar
 
   std::function<void()> click, doubleClick, change, tick;
 };

@@ -41,10 +41,6 @@ EM_JS(void, js_attribute, (const char* id, int idLength, const char* name, int n
   else element.removeAttribute(attribute);
 });
 
-EM_JS(void, js_text, (const char* id, int idLength, const char* text, int textLength), {
-  document.getElementById(UTF8ToString(id, idLength)).textContent = UTF8ToString(text, textLength);
-});
-
 EM_JS(void, js_lines, (const char* id, int idLength, const char* text, int textLength), {
   const element = document.getElementById(UTF8ToString(id, idLength));
   const lines = element.firstChild ? element.firstChild : element.appendChild(document.createElement('div'));
@@ -168,7 +164,6 @@ void setProperty(std::string_view id, std::string_view property, std::string_vie
 void setAttribute(std::string_view id, std::string_view name, std::string_view value) {
   js_attribute(id.data(), size(id), name.data(), size(name), value.data(), size(value));
 }
-void setText(std::string_view id, std::string_view text) { js_text(id.data(), size(id), text.data(), size(text)); }
 void setLines(std::string_view id, std::string_view lines) { js_lines(id.data(), size(id), lines.data(), size(lines)); }
 void setValue(std::string_view id, std::string_view text) { js_value(id.data(), size(id), text.data(), size(text)); }
 std::string value(std::string_view id) {
