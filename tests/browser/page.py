@@ -1,6 +1,7 @@
 """The bench's page in the browser as a test sees it: opened and ready, its state read from the
 page's elements, the pointer and the keys driven as a user drives them."""
 
+import math
 import os
 import pathlib
 import struct
@@ -25,14 +26,13 @@ BALL_START = 1560   # twips: the Top of Shape4 and of mark 1 in the layout
 MARK2_START = 5520  # twips: the Top of Shape5 in the layout
 TWIPS_PER_PIXEL = 15
 
-# The page's state in one script, so that no timer tick falls between two readings. The Top of a
-# shape is read from where the page draws it: its distance in CSS pixels from where it stood at
-# load, in twips, from the layout's Top (the bench's Tops are whole twips; the page places an element to
-# a 64th of a pixel, a quarter of a twip).
+# The page's state in one script, so that no timer tick falls between two readings. A shape's Top
+# is read where the page draws it, in whole pixels as the desktop draws it too: the pixel row of
+# its top edge (toPixels of the layout's Top at load), moved as far as the element has moved.
 STATE = """
 const page = document.getElementById.bind(document);
 const tops = window.__stokesTops;
-const top = (id, start) => start + Math.round((page(id).getBoundingClientRect().top - tops[id]) * 15);
+const top = (id, start) => Math.round(start / 15) + Math.round(page(id).getBoundingClientRect().top - tops[id]);
 const options = [1, 2, 3, 4].map(n => page('Option' + n));
 const testing = window.formsTesting;
 const open = id => { const d = page(id); return d ? d.open : null; };
@@ -55,23 +55,22 @@ return {
 };
 """ % (BALL_START, MARK2_START)
 
-# Fires fall ticks as the desktop's keyboard test does, with the clock at start + 0.01 s a tick
-# (single precision, like the test's clock) and a stopwatch tick every tenth, until the ball has
-# reached the Top given; returns the number of fall ticks.
-FALL_UNTIL = """
-const [start, until] = arguments;
+# Fires n fall ticks as the desktop's keyboard test does, with the clock at start + 0.01 s a tick
+# (single precision, like the test's clock) and a stopwatch tick every tenth.
+FIRE_FALL = """
+const [start, n] = arguments;
 const t = window.formsTesting, f = Math.fround;
-const ball = document.getElementById('Shape4'), startTop = window.__stokesTops.Shape4;
-const top = () => 1560 + Math.round((ball.getBoundingClientRect().top - startTop) * 15);
-let ticks = 0;
-while (top() < until) {
-  if (++ticks > 10000) throw new Error('the ball does not reach ' + until);
-  t.setClock(f(f(start) + f(f(0.01) * ticks)));
-  if (!t.fireTick('Timer2')) throw new Error('Timer2 did not tick at tick ' + ticks);
-  if (ticks % 10 == 0 && !t.fireTick('Timer1')) throw new Error('Timer1 did not tick at tick ' + ticks);
+for (let tick = 1; tick <= n; ++tick) {
+  t.setClock(f(f(start) + f(f(0.01) * tick)));
+  if (!t.fireTick('Timer2')) throw new Error('Timer2 did not tick at tick ' + tick);
+  if (tick % 10 == 0 && !t.fireTick('Timer1')) throw new Error('Timer1 did not tick at tick ' + tick);
 }
-return ticks;
 """
+
+
+def px(twips):
+    """The pixel that a position in twips is drawn at, 15 twips a pixel, halves away from zero."""
+    return math.floor(twips / TWIPS_PER_PIXEL + 0.5)
 
 
 def single(value):
@@ -144,8 +143,8 @@ class Page:
                 chain.send_keys(key)
             chain.perform()
 
-    def fall_until(self, start, top):
-        return self.run(FALL_UNTIL, start, top)
+    def fire_fall(self, start, ticks):
+        self.run(FIRE_FALL, start, ticks)
 
     def pointer_away(self):
         """The pointer over the window's background, hovering over no control (the desktop's pictures
