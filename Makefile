@@ -9,12 +9,17 @@
 #   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
 #   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
 #   make reference-pictures  draws the window's reference pictures anew into tests/reference/
+#   make web            builds the bench for the browser: build-web/stokes-bench.html, one file that
+#                       opens from disk, and build-web/stokes-bench-testing.html with the test hooks
 BUILD := build
+WEB_BUILD := build-web
+# emscripten's optimizer needs Node's acorn module, which Debian keeps here.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 EVENTS ?= 2000000
 SEED ?= $(shell date +%s)
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test test-sanitize package perf soak fuzz reference-pictures build deps test-deps package-deps all-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web build deps test-deps package-deps all-deps web-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -51,6 +56,11 @@ reference-pictures: test-deps build
 	STOKES_UPDATE_REFERENCE=1 ctest --test-dir $(BUILD) -R '^tst_reference_pictures_' --output-on-failure
 	git status --short tests/reference
 
+web: web-deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
+	@ls -l $(WEB_BUILD)/stokes-bench.html $(WEB_BUILD)/stokes-bench-testing.html
+
 build:
 	cmake --preset default
 	cmake --build $(BUILD)
@@ -67,5 +77,8 @@ package-deps:
 all-deps:
 	scripts/install-deps all
 
+web-deps:
+	scripts/install-deps web
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)

@@ -192,7 +192,7 @@ void FormImpl::buildControl(WebControl& control) {
       page::create(id, "button", "button", graphical ? "control button graphical" : "control button", control.index,
                    control.container);
       page::setStyle(id, common + (graphical ? colourProperty("--face", row.back) : std::string()) +
-                             colourProperty("color", row.fore) + "--caption-top:" + px((height - control.lineHeight) / 2.0) +
+                             colourProperty("color", row.fore) + "--caption-top:" + px((height - control.lineHeight) / 2) +
                              ";--mark:" + focusMark(width - 8, height - 8, row.fore) + ";" + (hidden ? "display:none;" : ""));
       page::setLines(id, row.caption);
       break;

@@ -9,6 +9,7 @@ Fonts are cut down to the characters of Russian and Western European text when f
 (Debian's python3-fonttools), and packed as WOFF2 when Brotli is too (python3-brotli).
 """
 import base64
+import logging
 import io
 import sys
 
@@ -22,6 +23,7 @@ def font_data(path):
     except ImportError:
         with open(path, "rb") as file:
             return file.read(), "truetype"
+    logging.getLogger("fontTools").setLevel(logging.ERROR)  # it names each table it leaves out
     options = subset.Options()
     options.hinting = True
     options.layout_features = ["*"]

@@ -18,7 +18,7 @@ target_link_options(forms_core PUBLIC -fexceptions)
 function(forms_add_page name main library icon fonts)
   set(FORMS_WEB_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(exports _main,_malloc,_free)
-  set(common -O2 -fexceptions -sENVIRONMENT=web -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  set(common -Oz -fexceptions -sENVIRONMENT=web -sMALLOC=emmalloc -sFILESYSTEM=0 -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
              -sEXPORTED_RUNTIME_METHODS=callMain,ccall "SHELL:--pre-js ${FORMS_WEB_DIR}/module.js"
              "SHELL:--post-js ${FORMS_WEB_DIR}/events.js")
   foreach(variant shipped testing)
