@@ -157,9 +157,8 @@ class Runs(bench.PageTest):
                 self.assertIsNotNone(state["error"], "no error dialog (#forms-error) is open")
                 for word in words:
                     self.assertIn(word, state["error"])
-                self.assertFalse(self.page.run("return document.getElementById('forms-error').open && "
-                                               "!document.getElementById('forms-error').matches(':modal')"),
-                                 "the error dialog is not modal")
+                self.assertTrue(self.page.run("return document.getElementById('forms-error').matches(':modal')"),
+                                "the error dialog is not modal")
 
                 # Nothing reacts any more once the dialog is closed, whatever is tried.
                 self.page.key(Keys.ESCAPE)
