@@ -35,7 +35,6 @@ const tops = window.__stokesTops;
 const top = (id, start) => Math.round(start / 15) + Math.round(page(id).getBoundingClientRect().top - tops[id]);
 const options = [1, 2, 3, 4].map(n => page('Option' + n));
 const testing = window.formsTesting;
-const open = id => { const d = page(id); return d ? d.open : null; };
 const message = page('forms-message'), error = page('forms-error');
 return {
   D: page('D').textContent,

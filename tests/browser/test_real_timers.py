@@ -30,7 +30,7 @@ const sample = () => ({
   now: performance.now(),
   clock: (Date.now() - new Date().setHours(0, 0, 0, 0)) / 1000,
   fall: t.ticks('Timer2'), stopwatch: t.ticks('Timer1'),
-  ball: 104 + Math.round(ball.getBoundingClientRect().top - startTop),
+  ball: Math.round(1560 / 15) + Math.round(ball.getBoundingClientRect().top - startTop),
   display: page('Tim').value, start: page('T').value,
 });
 const samples = [sample()];
