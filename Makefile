@@ -10,7 +10,8 @@
 #                       page against its hand-written floor page (a few minutes)
 #   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
 #   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
-#   make reference-pictures  draws the window's reference pictures anew into tests/reference/
+#   make reference-pictures  draws the window's reference pictures anew into tests/reference/, and
+#                       the browser page's style parts cut from the same window (bench/web-parts@*)
 #   make web            builds the bench for the browser: build-web/stokes-bench.html, one file that
 #                       opens from disk, and build-web/stokes-bench-testing.html with the test hooks
 BUILD := build
@@ -56,8 +57,8 @@ fuzz: test-deps
 	scripts/fuzz $(FUZZ_SECONDS)
 
 reference-pictures: test-deps build
-	STOKES_UPDATE_REFERENCE=1 ctest --test-dir $(BUILD) -R '^tst_reference_pictures_' --output-on-failure
-	git status --short tests/reference
+	STOKES_UPDATE_REFERENCE=1 ctest --test-dir $(BUILD) -R '^(tst_reference_pictures|web_parts)_' --output-on-failure
+	git status --short tests/reference bench/web-parts@*
 
 web: web-deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel

@@ -74,7 +74,8 @@ bool OptionButtonWidget::event(QEvent* event) {
 
 void OptionButtonWidget::keyPressEvent(QKeyEvent* event) {
   const KeyAction action = keyAction(ControlKind::OptionButton, coreKey(*event), event->isAutoRepeat());
-  if (action == KeyAction::Native) {
+  if (action == KeyAction::Native || coreKey(*event) == Key::Space) {
+    // Space: the toolkit's button holds itself down and clicks when it is let go, its repeats ignored.
     QRadioButton::keyPressEvent(event);
     return;
   }

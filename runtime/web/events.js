@@ -45,6 +45,10 @@
     const element = controlOf(document.activeElement);
     if (element && Module._forms_key(number(element), keys[event.key] || 0, event.repeat ? 1 : 0)) event.preventDefault();
   });
+  document.addEventListener('keyup', (event) => {
+    const element = controlOf(document.activeElement);
+    if (running() && element && Module._forms_key_up(number(element), keys[event.key] || 0)) event.preventDefault();
+  });
   // The display shows the start of its reading however the focus comes and goes.
   document.addEventListener('focusin', (event) => { if (event.target.type === 'text') event.target.scrollLeft = 0; });
   document.addEventListener('focusout', (event) => { if (event.target.type === 'text') event.target.scrollLeft = 0; });

@@ -27,6 +27,11 @@ EMSCRIPTEN_KEEPALIVE int forms_key(int index, int key, int autoRepeat) {
   return form && form->key(index, static_cast<forms::Key>(key), autoRepeat != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE int forms_key_up(int index, int key) {
+  auto* form = window();
+  return form && form->keyReleased(index, static_cast<forms::Key>(key));
+}
+
 EMSCRIPTEN_KEEPALIVE int forms_tab(int backwards) {
   auto* form = window();
   return form && form->tab(backwards != 0);

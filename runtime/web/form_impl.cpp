@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <string>
 
 namespace forms {
@@ -159,7 +160,14 @@ void FormImpl::buildControl(WebControl& control) {
     case ControlKind::Label: {
       const bool bordered = (row.settings & kSingleBorder) != 0;
       page::create(id, "div", "", bordered ? "control label bordered" : "control label", control.index, control.container);
-      page::setStyle(id, common + colourProperty("background", row.back) + colourProperty("color", row.fore) +
+      std::string outline;
+      if (bordered) {
+        const Outline edge{row.fore == kDefaultColour ? "#000" : cssColour(row.fore), 0, 0, width - 1, height - 1};
+        outline = "--outline-1x:" + outlineLayers(&edge, 1, false) + ";--outline-2x:" + outlineLayers(&edge, 1, true) + ";";
+      }
+      // A label without a back colour of its own shows the window's.
+      page::setStyle(id, common + outline + colourProperty("--back", row.back != kDefaultColour ? row.back : layout_.back) +
+                             colourProperty("color", row.fore) +
                              ((row.settings & kCentred) ? "text-align:center;" : ""));
       control.caption = std::string(row.caption);
       showCaption(control);
@@ -169,8 +177,8 @@ void FormImpl::buildControl(WebControl& control) {
       page::create(id, "div", "", "control frame", control.index, control.container);
       page::setAttribute(id, "role", "group");
       const int borderTop = row.caption.empty() ? 0 : control.lineHeight / 2;
-      page::setStyle(id, common + "background:" + etchedBorder(width, height, borderTop, row.back) + ";" +
-                             colourProperty("--back", row.back) + colourProperty("color", row.fore));
+      page::setStyle(id, common + etchedBorder(width, height, borderTop) + colourProperty("--back", row.back) +
+                             colourProperty("color", row.fore));
       page::setLines(id, row.caption);
       if (!row.caption.empty()) {
         const int gap = rounded(page::textWidth(control.font, row.caption)) + 4;
@@ -231,7 +239,7 @@ void FormImpl::buildShape(WebControl& control) {
   page::create(row.name, "div", "", "control shape", control.index, control.container);
   std::string css = "left:" + px(toPixels(row.left) - overhang) + ";width:" + px(width) + ";height:" + px(height) + ";";
   if (row.form == ShapeForm::Circle) {
-    css += "background:" + circlePicture(row) + ";";
+    css += "background:var(--picture,none) 0 0/100% 100% no-repeat," + circlePicture(row) + ";";
   } else {
     const Colour outline = row.outlineColour == kDefaultColour ? 0 : row.outlineColour;
     const bool allOutline = width <= 2 * row.outlineWidth || height <= 2 * row.outlineWidth;
@@ -456,6 +464,10 @@ bool FormImpl::key(int index, Key key, bool autoRepeat) {
     case KeyAction::Native: return false;
     case KeyAction::Ignore: return true;
     case KeyAction::Click: clicked(index); return true;
+    case KeyAction::ClickOnRelease:
+      held_ = target;
+      page::setClass(target->name, "held", true);
+      return true;
     case KeyAction::FocusPreviousOption:
     case KeyAction::FocusNextOption: {
       const std::vector<WebControl*> members = groupOf(*target);
@@ -473,7 +485,20 @@ bool FormImpl::key(int index, Key key, bool autoRepeat) {
   }
 }
 
+bool FormImpl::keyReleased(int index, Key key) {
+  WebControl* target = at(index);
+  if (key != Key::Space || !held_) return false;
+  WebControl* held = std::exchange(held_, nullptr);
+  page::setClass(held->name, "held", false);
+  if (held == target) clicked(index); // let go where it was pressed: the focus stayed on it
+  return true;
+}
+
 bool FormImpl::tab(bool backwards) {
+  if (held_) {
+    page::setClass(held_->name, "held", false);
+    held_ = nullptr;
+  }
   const std::string focused = page::focusedId();
   int current = -1;
   for (std::size_t i = 0; i < chain_.size(); ++i)

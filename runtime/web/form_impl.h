@@ -76,6 +76,7 @@ class FormImpl {
   void clicked(int index);
   void doubleClicked(int index);
   bool key(int index, Key key, bool autoRepeat); // true when the key was taken
+  bool keyReleased(int index, Key key);
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
   void barRepeated(int index, bool upper); // still held
@@ -102,6 +103,7 @@ class FormImpl {
   std::vector<std::unique_ptr<WebControl>> all_;
   std::vector<const ControlRow*> chain_;
   std::function<void()> load_;
+  WebControl* held_ = nullptr; // a button or option held down by Space
 };
 
 } // namespace forms

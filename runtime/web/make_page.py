@@ -3,7 +3,11 @@
 style, the program's script (which holds the program itself), its fonts and its icon, all inlined,
 so that the file opens from disk offline as well as over HTTP.
 
-  make_page.py TEMPLATE STYLE SCRIPT ICON OUTPUT FONT:WEIGHT...
+  make_page.py TEMPLATE STYLE SCRIPT ICON OUTPUT [--parts PARTS@1x PARTS@2x] FONT:WEIGHT...
+
+Parts are pictures of controls as the desktop draws them, one a line: a CSS selector, a custom
+property and a PNG in base64, at 1 and 2 device pixels a pixel; the page gets each as that
+property, an image-set of the two.
 
 Fonts are cut down to the characters of Russian and Western European text when fontTools is there
 (Debian's python3-fonttools), and packed as WOFF2 when Brotli is too (python3-brotli).
@@ -41,8 +45,25 @@ def font_data(path):
     return out.getvalue(), ("woff2" if options.flavor == "woff2" else "truetype")
 
 
+def parts_style(one, two):
+    pictures = {}
+    for scale, path in (("1x", one), ("2x", two)):
+        for line in open(path, encoding="ascii"):
+            selector, prop, data = line.split()
+            pictures.setdefault((selector, prop), {})[scale] = data
+    rules = {}
+    for (selector, prop), scales in pictures.items():
+        images = ",".join("url(data:image/png;base64,%s) %s" % (data, scale) for scale, data in sorted(scales.items()))
+        rules.setdefault(selector, []).append("%s:image-set(%s)" % (prop, images))
+    return "\n".join("%s{%s}" % (selector, ";".join(props)) for selector, props in rules.items())
+
+
 def main():
     template, style, script, icon, output, *fonts = sys.argv[1:]
+    parts = ""
+    if fonts[:1] == ["--parts"]:
+        parts = parts_style(fonts[1], fonts[2])
+        fonts = fonts[3:]
     faces = []
     for entry in fonts:
         path, weight = entry.rsplit(":", 1)
@@ -57,7 +78,7 @@ def main():
     # The script goes in last: it is the largest part, and no placeholder may be looked for in it.
     head, tail = page.split("@SCRIPT@")
     head = head.replace("@ICON@", icon_url).replace("@FONTS@", "\n".join(faces))
-    head = head.replace("@STYLE@", open(style, encoding="utf-8").read())
+    head = head.replace("@STYLE@", open(style, encoding="utf-8").read() + parts)
     code = open(script, encoding="utf-8").read().replace("</script", "<\\/script")
     with open(output, "w", encoding="utf-8") as file:
         file.write(head + code + tail)

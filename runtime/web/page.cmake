@@ -13,9 +13,14 @@ target_compile_options(forms_web PRIVATE -Wall -Wextra)
 target_compile_options(forms_core PUBLIC -fexceptions)
 target_link_options(forms_core PUBLIC -fexceptions)
 
-# forms_add_page(NAME MAIN LIBRARY ICON FONTS): NAME.html, the shipped page, and NAME-testing.html,
-# the same page with the test hooks (window.formsTesting), each one file with everything inside.
+# forms_add_page(NAME MAIN LIBRARY ICON FONTS [PARTS@1x PARTS@2x]): NAME.html, the shipped page,
+# and NAME-testing.html, the same page with the test hooks (window.formsTesting), each one file
+# with everything inside. PARTS are the desktop's pictures of controls (make_page.py).
 function(forms_add_page name main library icon fonts)
+  set(parts)
+  if(ARGC GREATER 5)
+    set(parts --parts ${ARGV5} ${ARGV6})
+  endif()
   set(FORMS_WEB_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(exports _main,_malloc,_free)
   set(common -Oz -fexceptions -sENVIRONMENT=web -sMALLOC=emmalloc -sFILESYSTEM=0 -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
@@ -40,8 +45,9 @@ function(forms_add_page name main library icon fonts)
     separate_arguments(font_arguments UNIX_COMMAND "${font_list}")
     add_custom_command(OUTPUT ${page}
       COMMAND /usr/bin/python3 ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css
-              $<TARGET_FILE:${program}> ${icon} ${page} ${font_arguments}
+              $<TARGET_FILE:${program}> ${icon} ${page} ${parts} ${font_arguments}
       DEPENDS ${program} ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css ${icon}
+              ${ARGV5} ${ARGV6}
       COMMENT "Making the page ${page}" VERBATIM)
     add_custom_target(${program}-page ALL DEPENDS ${page})
   endforeach()

@@ -46,19 +46,33 @@ std::string focusMark(int width, int height, Colour colour) {
                       "'/>");
 }
 
-std::string etchedBorder(int width, int height, int top, Colour back) {
-  const auto strip = [](const char* colour, int left, int top, int width, int height) {
-    return std::string("linear-gradient(") + colour + "," + colour + ") " + std::to_string(left) + "px " +
-           std::to_string(top) + "px/" + std::to_string(width) + "px " + std::to_string(height) + "px no-repeat";
+std::string outlineLayers(const Outline* outlines, int count, bool twoDevicePixels) {
+  const auto strip = [](const std::string& colour, double left, double top, double width, double height) {
+    return "linear-gradient(" + colour + "," + colour + ") " + number(left) + "px " + number(top) + "px/" + number(width) +
+           "px " + number(height) + "px no-repeat";
   };
-  const auto outline = [&](const char* colour, int left, int top, int right, int bottom) {
-    const int w = right - left + 1, h = bottom - top + 1;
-    // The right and bottom edges last drawn, over the ends of the top and left ones: listed first.
-    return strip(colour, right, top, 1, h) + "," + strip(colour, left, bottom, w, 1) + "," + strip(colour, left, top, 1, h) +
-           "," + strip(colour, left, top, w, 1);
-  };
-  return outline("#fff", 1, top + 1, width - 1, height - 1) + "," + outline("#9f9f9f", 0, top, width - 2, height - 2) +
-         (back == kDefaultColour ? std::string() : "," + cssColour(back));
+  std::string layers;
+  // The later outlines lie over the earlier ones: listed first. Within one, the right and bottom
+  // edges are drawn over the ends of the top and left ones.
+  for (int i = count - 1; i >= 0; --i) {
+    const Outline& o = outlines[i];
+    const int w = o.right - o.left + 1, h = o.bottom - o.top + 1;
+    if (!layers.empty()) layers += ",";
+    layers += strip(o.colour, o.right, o.top, 1, h) + ",";
+    if (twoDevicePixels) {
+      layers += strip(o.colour, o.left + 0.5, o.bottom, w - 0.5, 1) + "," + strip(o.colour, o.left, o.top + 0.5, 0.5, h - 1) +
+                "," + strip(o.colour, o.left + 0.5, o.top, 0.5, h) + "," + strip(o.colour, o.left + 0.5, o.top, w - 0.5, 1);
+    } else {
+      layers += strip(o.colour, o.left, o.bottom, w, 1) + "," + strip(o.colour, o.left, o.top, 1, h) + "," +
+                strip(o.colour, o.left, o.top, w, 1);
+    }
+  }
+  return layers;
+}
+
+std::string etchedBorder(int width, int height, int top) {
+  const Outline outlines[] = {{"#9f9f9f", 0, top, width - 2, height - 2}, {"#fff", 1, top + 1, width - 1, height - 1}};
+  return "--outline-1x:" + outlineLayers(outlines, 2, false) + ";--outline-2x:" + outlineLayers(outlines, 2, true) + ";";
 }
 
 std::string circlePicture(const ShapeRow& row) {

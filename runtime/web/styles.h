@@ -19,10 +19,18 @@ std::string cssColour(Colour colour); // "#rrggbb"
 // The default colour is black, the style's text colour.
 std::string focusMark(int width, int height, Colour colour);
 
-// A frame's etched border, a dark line with a light one just inside it, as CSS background layers
-// over its back colour (beneath everything the frame holds): the dark one through the pixels of
-// the rectangle from (0, top) to (width - 2, height - 2), the light one a pixel down and right.
-std::string etchedBorder(int width, int height, int top, Colour back);
+// The outlines that the desktop draws through the edge pixels of a rectangle, as CSS background
+// layers (beneath everything a frame holds), at one device pixel a pixel and at two, where the
+// desktop leaves out the outer device pixel of the two left corners (css: --outline-1x, --outline-2x).
+struct Outline {
+  std::string colour;
+  int left, top, right, bottom; // the edge pixels
+};
+std::string outlineLayers(const Outline* outlines, int count, bool twoDevicePixels);
+
+// A frame's etched border: a dark line through the rectangle from (0, top) to (width - 2,
+// height - 2) and a light one a pixel down and right, drawn after it.
+std::string etchedBorder(int width, int height, int top);
 
 // A circle shape: its interior filled and its outline centred on its edge, as a CSS image of the
 // shape's pixels and the half of the outline outside them.

@@ -1,6 +1,6 @@
 // The switches with which the browser checks drive the program, in the testing page alone
 // (testing.js binds them to window.formsTesting): a set clock, held ticks, single ticks, a failing
-// property step, the exit status and the ticks delivered.
+// property step, the exit status, the ticks delivered and a shape's Top.
 
 #include "form_impl.h"
 #include "runtime.h"
@@ -41,6 +41,14 @@ EMSCRIPTEN_KEEPALIVE int forms_testing_timer_enabled(const char* name) {
 EMSCRIPTEN_KEEPALIVE double forms_testing_ticks(const char* name) {
   const forms::WebControl* control = timer(name);
   return control ? static_cast<double>(control->ticks) : -1;
+}
+
+// A shape's Top in twips, single precision as the handlers keep it: the page places it on whole
+// pixels, as the desktop does, so its element's place tells it only to 15 twips.
+EMSCRIPTEN_KEEPALIVE double forms_testing_top(const char* name) {
+  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebControl* control = form ? form->control(name) : nullptr;
+  return control && control->kind == forms::ControlKind::Shape ? control->top : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_testing_fail_property_step(int n) {

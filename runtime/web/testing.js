@@ -7,4 +7,5 @@ window.formsTesting = {
   failPropertyStep: (n) => Module._forms_testing_fail_property_step(n),
   exitStatus: () => { const status = Module._forms_testing_exit_status(); return status < 0 ? null : status; },
   ticks: (name) => Module.ccall('forms_testing_ticks', 'number', ['string'], [name]),
+  top: (name) => Module.ccall('forms_testing_top', 'number', ['string'], [name]),
 };
