@@ -36,7 +36,7 @@ class ReferencePictures(bench.PageTest):
         self.page.bar_arrow(up=True)
         self.page.bar_arrow(up=True)
         self.page.click("Option3")
-        self.assertState(D=" 16", mark2=bench.px(5280), selected=3, visible="--3-")
+        self.assertState(D=" 16", mark2=5280, selected=3, visible="--3-")
         self.compare("diameter-16-30-degrees")
 
     # At 20 degrees, started at ten in the morning: 400 fall ticks of 3 twips and a stopwatch tick
@@ -48,7 +48,7 @@ class ReferencePictures(bench.PageTest):
         self.page.run("for (let i = 0; i < 400; ++i) if (!formsTesting.fireTick('Timer2')) throw new Error('no tick');")
         self.page.testing("setClock", 36004.5)
         self.assertTrue(self.page.testing("fireTick", "Timer1"))
-        self.assertState(ball=bench.px(1560 + 1200), Tim="4,5")
+        self.assertState(ball=1560 + 1200, Tim="4,5")
 
     def test_falling(self):
         self.fall()
@@ -58,7 +58,7 @@ class ReferencePictures(bench.PageTest):
         self.fall()
         self.page.click("Command2")
         self.page.click("Command3")
-        self.assertState(Tim="0", ball=bench.px(1560), selected=1, visible="1234", timers=[False, False])
+        self.assertState(Tim="0", ball=1560, selected=1, visible="1234", timers=[False, False])
         self.compare("after-reset")
 
 

@@ -12,7 +12,7 @@ import unittest
 from selenium.webdriver.common.keys import Keys
 
 import page as bench
-from page import number_text, px, single
+from page import number_text, single
 
 STEPS = {1: 1, 2: 3, 3: 6, 4: 22}  # twips a fall tick at 10, 20, 30 and 50 degrees
 
@@ -23,7 +23,7 @@ def expected_fall(mark2, option):
     step = STEPS[option]
     ticks = math.ceil((mark2 - bench.BALL_START) / step)
     at_last_stopwatch_tick = single(single(36000.0) + single(single(0.01) * (ticks // 10 * 10)))
-    return ticks, px(bench.BALL_START + ticks * step), number_text(at_last_stopwatch_tick - 36000.0)
+    return ticks, bench.BALL_START + ticks * step, number_text(at_last_stopwatch_tick - 36000.0)
 
 
 class Runs(bench.PageTest):
@@ -34,15 +34,8 @@ class Runs(bench.PageTest):
         self.page.testing("setClock", 36000)
 
     def fall_to_mark2(self, mark2, option):
-        """The fall ticks that bring the ball to mark 2, as the desktop's test fires them; one tick
-        fewer, the ball is still drawn above the mark or level with it."""
         ticks, ball, display = expected_fall(mark2, option)
-        self.page.fire_fall(36000.0, ticks - 1)
-        self.assertLessEqual(self.page.state()["ball"], px(mark2))
-        self.page.testing("setClock", single(single(36000.0) + single(single(0.01) * ticks)))
-        self.assertTrue(self.page.testing("fireTick", "Timer2"))
-        if ticks % 10 == 0:
-            self.assertTrue(self.page.testing("fireTick", "Timer1"))
+        self.assertEqual(self.page.fall_to_mark2(36000.0), ticks)
         return ball, display
 
     # Diameter 15 by the upper arrow, 20 degrees, the notice, ВКЛ, ВЫКЛ as the ball passes mark 2,
@@ -69,9 +62,9 @@ class Runs(bench.PageTest):
         self.assertState(D=" 15", bar="15")
         self.page.bar_arrow(up=True)
         self.page.bar_arrow(up=False)
-        self.assertState(D=" 15", bar="15", mark2=px(bench.MARK2_START))
+        self.assertState(D=" 15", bar="15", mark2=bench.MARK2_START)
         self.page.click("Option2")
-        self.assertState(selected=2, visible="-2--", mark2=px(6360), D=" 15")
+        self.assertState(selected=2, visible="-2--", mark2=6360, D=" 15")
         self.page.click("Command1")
         self.assertState(T="36000", timers=[True, True], Tim="")
         ball, display = self.fall_to_mark2(6360, 2)
@@ -79,8 +72,8 @@ class Runs(bench.PageTest):
         self.assertState(timers=[False, False], ball=ball, Tim=display, T="36000")
         self.assertFalse(self.page.testing("fireTick", "Timer2"))
         self.page.click("Command3")
-        self.assertState(Tim="0", ball=px(bench.BALL_START), selected=1, visible="1234", timers=[False, False],
-                         mark2=px(6360), D=" 15", T="36000")
+        self.assertState(Tim="0", ball=bench.BALL_START, selected=1, visible="1234", timers=[False, False],
+                         mark2=6360, D=" 15", T="36000")
 
     # Tab, Shift+Tab, the arrows, Space and Enter only, as on the desktop: the arrows move the focus
     # among the options without selecting; Tab into the group lands on the selected option.
@@ -115,7 +108,7 @@ class Runs(bench.PageTest):
 
                 key(select)
                 visible = "".join(str(n) if n == option else "-" for n in range(1, 5))
-                self.assertState(selected=option, visible=visible, mark2=px(mark2))
+                self.assertState(selected=option, visible=visible, mark2=mark2)
 
                 key(Keys.TAB, 2)
                 self.assertState(focused="Command1")
@@ -130,7 +123,7 @@ class Runs(bench.PageTest):
                 key(Keys.TAB)
                 self.assertState(focused="Command3")
                 key(Keys.SPACE)
-                self.assertState(ball=px(bench.BALL_START), selected=1, visible="1234", Tim="0", mark2=px(mark2))
+                self.assertState(ball=bench.BALL_START, selected=1, visible="1234", Tim="0", mark2=mark2)
                 key(Keys.TAB, 2)
                 self.assertState(focused="Option1")  # the selected option after the reset
 
@@ -143,7 +136,7 @@ class Runs(bench.PageTest):
              ["«T»", "текстовое поле", "Text"], dict(visible="1---", T="", timers=[False, False])),
             ("fall tick at its move", lambda: (self.page.click("Option4"), self.page.click("Command1")),
              lambda: self.page.testing("fireTick", "Timer2"), 6,
-             ["«Shape4»", "фигура", "Top"], dict(ball=px(bench.BALL_START), timers=[False, False], T="36000")),
+             ["«Shape4»", "фигура", "Top"], dict(ball=bench.BALL_START, timers=[False, False], T="36000")),
             ("diameter at D", lambda: None, lambda: self.page.bar_arrow(up=True), 2,
              ["«D»", "надпись", "Caption"], dict(D="14", bar="15")),
         ]

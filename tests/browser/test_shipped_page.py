@@ -88,7 +88,7 @@ class ShippedPage(bench.PageTest):
             "the stopwatch does not count")
         page.click("Command2")
         stopped = page.state()
-        self.assertGreater(stopped["ball"], bench.px(bench.BALL_START))
+        self.assertGreater(stopped["ballRow"], bench.px(bench.BALL_START))
         page.driver.execute_async_script("setTimeout(arguments[0], 350)")  # three stopwatch intervals
         self.assertEqual(page.state(), stopped)
 
