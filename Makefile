@@ -1,11 +1,13 @@
 # Quick start on a fresh Debian machine:
 #   make run            installs what is missing, builds and starts the bench
-#   make test           installs what is missing, builds and runs the whole test suite, then again
+#   make test           installs what is missing, builds (the browser page too) and runs the whole
+#                       test suite, the browser page's checks in headless Chromium among them, then again
 #                       under the address and undefined-behaviour sanitizers, with a short fuzz run
 #   make test-sanitize  only the sanitizer part of make test
 #   make package        builds the Debian package build/stokes-bench_<version>_<arch>.deb and checks it
 #                       with lintian
-#   make perf           builds the benchmarks and measures against the toolkit's floor (a few minutes)
+#   make perf           builds the benchmarks and measures against the toolkit's floor, and the browser
+#                       page against its hand-written floor page (a few minutes)
 #   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
 #   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
 #   make reference-pictures  draws the window's reference pictures anew into tests/reference/, and
@@ -28,7 +30,8 @@ run: deps build
 	  echo "  xvfb-run -a $(BUILD)/stokes-bench"; exit 1; fi
 	$(BUILD)/stokes-bench
 
-test: test-deps build
+# The browser page is built first, so that configuring the build finds it and adds its checks.
+test: test-deps web build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure
 	$(MAKE) --no-print-directory test-sanitize
 
@@ -42,7 +45,7 @@ package: package-deps build
 	cd $(BUILD) && cpack -G DEB
 	lintian --fail-on error $(BUILD)/stokes-bench_*.deb
 
-perf: all-deps
+perf: all-deps web
 	cmake --preset default -DSTOKES_BUILD_PERF=ON
 	cmake --build $(BUILD) --target perf-programs
 	perf/run $(BUILD)

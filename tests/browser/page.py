@@ -1,6 +1,7 @@
 """The bench's page in the browser as a test sees it: opened and ready, its state read from the
 page's elements, the pointer and the keys driven as a user drives them."""
 
+import math
 import os
 import pathlib
 import struct
@@ -25,24 +26,25 @@ BALL_START = 1560   # twips: the Top of Shape4 and of mark 1 in the layout
 MARK2_START = 5520  # twips: the Top of Shape5 in the layout
 TWIPS_PER_PIXEL = 15
 
-# The page's state in one script, so that no timer tick falls between two readings. The Top of a
-# shape is read from where the page draws it: its distance in CSS pixels from where it stood at
-# load, in twips, from the layout's Top (the bench's Tops are whole twips; the page places an element to
-# a 64th of a pixel, a quarter of a twip).
+# The page's state in one script, so that no timer tick falls between two readings. A shape is
+# read twice: its Top in twips as the program holds it (the testing page's top(); None on the
+# shipped page), and the pixel row that the page draws its top edge at (toPixels of the layout's Top
+# at load, moved as far as the element has moved), which must be toPixels of that Top.
 STATE = """
 const page = document.getElementById.bind(document);
 const tops = window.__stokesTops;
-const top = (id, start) => start + Math.round((page(id).getBoundingClientRect().top - tops[id]) * 15);
+const drawn = (id, start) => Math.round(start / 15) + Math.round(page(id).getBoundingClientRect().top - tops[id]);
 const options = [1, 2, 3, 4].map(n => page('Option' + n));
 const testing = window.formsTesting;
-const open = id => { const d = page(id); return d ? d.open : null; };
 const message = page('forms-message'), error = page('forms-error');
 return {
   D: page('D').textContent,
   T: page('T').value,
   Tim: page('Tim').value,
-  ball: top('Shape4', %d),
-  mark2: top('Shape5', %d),
+  ball: testing ? testing.top('Shape4') : null,
+  mark2: testing ? testing.top('Shape5') : null,
+  ballRow: drawn('Shape4', %d),
+  mark2Row: drawn('Shape5', %d),
   selected: options.findIndex(o => o.checked) + 1,
   visible: options.map((o, i) => o.checkVisibility({visibilityProperty: true}) ? String(i + 1) : '-').join(''),
   bar: page('VScroll1').getAttribute('aria-valuenow'),
@@ -56,22 +58,25 @@ return {
 """ % (BALL_START, MARK2_START)
 
 # Fires fall ticks as the desktop's keyboard test does, with the clock at start + 0.01 s a tick
-# (single precision, like the test's clock) and a stopwatch tick every tenth, until the ball has
-# reached the Top given; returns the number of fall ticks.
-FALL_UNTIL = """
-const [start, until] = arguments;
+# (single precision, like the test's clock) and a stopwatch tick every tenth, while the ball is above
+# mark 2; returns the number of fall ticks.
+FALL_TO_MARK2 = """
+const [start] = arguments;
 const t = window.formsTesting, f = Math.fround;
-const ball = document.getElementById('Shape4'), startTop = window.__stokesTops.Shape4;
-const top = () => 1560 + Math.round((ball.getBoundingClientRect().top - startTop) * 15);
 let ticks = 0;
-while (top() < until) {
-  if (++ticks > 10000) throw new Error('the ball does not reach ' + until);
+while (t.top('Shape4') < t.top('Shape5')) {
+  if (++ticks > 10000) throw new Error('the ball does not reach mark 2');
   t.setClock(f(f(start) + f(f(0.01) * ticks)));
   if (!t.fireTick('Timer2')) throw new Error('Timer2 did not tick at tick ' + ticks);
   if (ticks % 10 == 0 && !t.fireTick('Timer1')) throw new Error('Timer1 did not tick at tick ' + ticks);
 }
 return ticks;
 """
+
+
+def px(twips):
+    """The pixel that a position in twips is drawn at, 15 twips a pixel, halves away from zero."""
+    return math.floor(twips / TWIPS_PER_PIXEL + 0.5)
 
 
 def single(value):
@@ -144,8 +149,8 @@ class Page:
                 chain.send_keys(key)
             chain.perform()
 
-    def fall_until(self, start, top):
-        return self.run(FALL_UNTIL, start, top)
+    def fall_to_mark2(self, start):
+        return self.run(FALL_TO_MARK2, start)
 
     def pointer_away(self):
         """The pointer over the window's background, hovering over no control (the desktop's pictures
@@ -207,7 +212,12 @@ class PageTest(unittest.TestCase):
         self.page.open(self.page_file.as_uri())
 
     def assertState(self, **expected):
-        """The page's state has these values (names of Page.state)."""
+        """The page's state has these values (names of Page.state), and draws its shapes at the
+        pixels of their Tops."""
         state = self.page.state()
         self.assertEqual({k: state[k] for k in expected}, expected, f"the whole state: {state}")
+        for shape in ("ball", "mark2"):
+            if state[shape] is not None:
+                self.assertEqual(state[shape + "Row"], px(state[shape]),
+                                 f"{shape} at Top {state[shape]} is drawn at row {state[shape + 'Row']}; {state}")
         return state

@@ -4,7 +4,7 @@ Text is drawn by two different rasterizers (the toolkit's and the browser's), so
 agree; everything else must. Where the page draws text is found from the page itself: a second
 screenshot with every glyph made transparent (-webkit-text-fill-color) differs from the first
 exactly at the page's text. Each piece of that ink (its parts within two pixels of each other, at
-ratio 1) makes a text slot: the ink's box, two pixels more on every side and a twentieth of its
+ratio 1) makes a text slot: the ink's box, two pixels more on every side and a fiftieth of its
 width more on the left and the right, as much as a line's length may differ (below). Outside the
 slots the page and the reference must be the same, pixel for pixel. Inside
 each slot the text is compared by where it is: the ink's bounding box, and each of its lines (the
@@ -20,7 +20,7 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 MARGIN = 2          # pixels at ratio 1 around the page's ink in which text may differ
 TOLERANCE = 2       # pixels at ratio 1 by which the ink's boxes and lines may differ
-WIDTH = 0.05        # share of a line's width by which its length may differ, besides TOLERANCE
+WIDTH = 0.02        # share of a line's width by which its length may differ, besides TOLERANCE
 INK = 80            # a pixel is ink when a channel differs by this much from the text-less picture
 COLOUR = 64         # largest difference of a channel between the two texts' darkest ink
 
@@ -94,8 +94,9 @@ def same_place(mine, theirs, tolerance):
     """Whether two pieces of ink, each (left, top, right, bottom), stand in the same place: top and
     bottom within the tolerance; the start, the end or the middle within it (whichever the text is
     aligned to); the length within the tolerance and WIDTH of it. The desktop places each glyph at a
-    whole pixel and the browser at its exact advance, which makes a line up to a twentieth longer
-    or shorter; a moved, wrapped or rescaled text differs by far more."""
+    whole pixel and the browser at its exact advance: the bench's lines come out up to 2 pixels
+    (at ratio 2, 3 device pixels, a sixtieth) longer or shorter; a moved, wrapped or rescaled text
+    differs by far more."""
     (l0, t0, r0, b0), (l1, t1, r1, b1) = mine, theirs
     anchored = min(abs(l0 - l1), abs(r0 - r1), abs((l0 + r0) - (l1 + r1)) / 2) <= tolerance
     length = abs((r0 - l0) - (r1 - l1)) <= tolerance + WIDTH * (r1 - l1)

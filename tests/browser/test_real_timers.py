@@ -30,7 +30,7 @@ const sample = () => ({
   now: performance.now(),
   clock: (Date.now() - new Date().setHours(0, 0, 0, 0)) / 1000,
   fall: t.ticks('Timer2'), stopwatch: t.ticks('Timer1'),
-  ball: 1560 + Math.round((ball.getBoundingClientRect().top - startTop) * 15),
+  ball: t.top('Shape4'), ballRow: Math.round(1560 / 15) + Math.round(ball.getBoundingClientRect().top - startTop),
   display: page('Tim').value, start: page('T').value,
 });
 const samples = [sample()];
@@ -76,9 +76,11 @@ class RealTimers(bench.PageTest):
         self.assertTrue(clock_before - 0.01 <= start <= clock_after + 0.01,
                         f"the start time {start} s lies outside the click's {clock_before} to {clock_after} s")
 
-        # 3 twips each delivered fall tick, also across the stall: 300 twips a second at 100 ticks.
+        # 3 twips each delivered fall tick, also across the stall: 300 twips a second at 100 ticks;
+        # drawn at the pixel of its Top.
         for s in samples + [before, stall_end, after]:
-            self.assertEqual(s["ball"] - bench.BALL_START, 3 * (s["fall"] - fall_at_start), f"sample {s}")
+            self.assertEqual(s["ball"], bench.BALL_START + 3 * (s["fall"] - fall_at_start), f"sample {s}")
+            self.assertEqual(s["ballRow"], bench.px(s["ball"]), f"sample {s}")
         first, last = samples[0], samples[-1]
         seconds = (last["now"] - first["now"]) / 1000
         fall_rate = (last["fall"] - first["fall"]) / seconds

@@ -35,7 +35,7 @@ class Runs(bench.PageTest):
 
     def fall_to_mark2(self, mark2, option):
         ticks, ball, display = expected_fall(mark2, option)
-        self.assertEqual(self.page.fall_until(36000.0, mark2), ticks)
+        self.assertEqual(self.page.fall_to_mark2(36000.0), ticks)
         return ball, display
 
     # Diameter 15 by the upper arrow, 20 degrees, the notice, ВКЛ, ВЫКЛ as the ball passes mark 2,
@@ -150,9 +150,8 @@ class Runs(bench.PageTest):
                 self.assertIsNotNone(state["error"], "no error dialog (#forms-error) is open")
                 for word in words:
                     self.assertIn(word, state["error"])
-                self.assertFalse(self.page.run("return document.getElementById('forms-error').open && "
-                                               "!document.getElementById('forms-error').matches(':modal')"),
-                                 "the error dialog is not modal")
+                self.assertTrue(self.page.run("return document.getElementById('forms-error').matches(':modal')"),
+                                "the error dialog is not modal")
 
                 # Nothing reacts any more once the dialog is closed, whatever is tried.
                 self.page.key(Keys.ESCAPE)

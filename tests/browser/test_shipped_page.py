@@ -88,8 +88,7 @@ class ShippedPage(bench.PageTest):
             "the stopwatch does not count")
         page.click("Command2")
         stopped = page.state()
-        self.assertGreater(stopped["ball"], bench.BALL_START)
-        self.assertEqual((stopped["ball"] - bench.BALL_START) % 3, 0, "the ball moves by 3 twips a tick")
+        self.assertGreater(stopped["ballRow"], bench.px(bench.BALL_START))
         page.driver.execute_async_script("setTimeout(arguments[0], 350)")  # three stopwatch intervals
         self.assertEqual(page.state(), stopped)
 
