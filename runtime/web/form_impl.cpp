@@ -334,14 +334,11 @@ std::vector<WebControl*> FormImpl::groupOf(const WebControl& option) const {
 }
 
 void FormImpl::showSelection(WebControl& option, bool selected) {
-  const std::vector<WebControl*> members = groupOf(option);
-  std::vector<bool> states;
-  for (const WebControl* member : members) states.push_back(member->selected);
-  const auto here = static_cast<std::size_t>(std::find(members.begin(), members.end(), &option) - members.begin());
-  const std::vector<bool> after = selectionAfterSet(states, here, selected);
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    members[i]->selected = after[i];
-    page::setChecked(members[i]->name, after[i]);
+  for (WebControl* member : groupOf(option)) {
+    const bool after = selectedAfterSet(member->selected, member == &option, selected);
+    if (after == member->selected) continue;
+    member->selected = after;
+    page::setChecked(member->name, after);
   }
   showTabStops();
 }
