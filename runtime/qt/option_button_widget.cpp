@@ -48,6 +48,8 @@ OptionButtonWidget::OptionButtonWidget(const QString& caption, QWidget* parent) 
 }
 
 void OptionButtonWidget::setSelectedByProgram(bool selected) {
+  // An exclusive group has at most one option checked: with this one as asked, so are the others.
+  if (isChecked() == selected) return;
   const Options options = optionsOf(parentWidget());
   QVarLengthArray<bool, 8> before;
   for (const OptionButtonWidget* option : options) before.append(option->isChecked());
