@@ -55,8 +55,11 @@ EM_JS(void, js_lines, (const char* id, int idLength, const char* text, int textL
 EM_JS(void, js_value, (const char* id, int idLength, const char* text, int textLength), {
   const field = document.getElementById(UTF8ToString(id, idLength));
   field.value = UTF8ToString(text, textLength);
-  field.setSelectionRange(0, 0);
-  field.scrollLeft = 0;
+  // A field without the focus shows its start already; asking it would lay the page out now.
+  if (document.activeElement === field) {
+    field.setSelectionRange(0, 0);
+    field.scrollLeft = 0;
+  }
 });
 
 EM_JS(char*, js_read_value, (const char* id, int idLength), {
