@@ -1,20 +1,28 @@
 # Quick start on a fresh Debian machine:
 #   make run            installs what is missing, builds and starts the bench
-#   make test           installs what is missing, builds and runs the whole test suite, then again
+#   make test           installs what is missing, builds (the browser page too) and runs the whole
+#                       test suite, the browser page's checks in headless Chromium among them, then again
 #                       under the address and undefined-behaviour sanitizers, with a short fuzz run
 #   make test-sanitize  only the sanitizer part of make test
 #   make package        builds the Debian package build/stokes-bench_<version>_<arch>.deb and checks it
 #                       with lintian
-#   make perf           builds the benchmarks and measures against the toolkit's floor (a few minutes)
+#   make perf           builds the benchmarks and measures against the toolkit's floor, and the browser
+#                       page against its hand-written floor page (a few minutes)
 #   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
 #   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
-#   make reference-pictures  draws the window's reference pictures anew into tests/reference/
+#   make reference-pictures  draws the window's reference pictures anew into tests/reference/, and
+#                       the browser page's style parts cut from the same window (bench/web-parts@*)
+#   make web            builds the bench for the browser: build-web/stokes-bench.html, one file that
+#                       opens from disk, and build-web/stokes-bench-testing.html with the test hooks
 BUILD := build
+WEB_BUILD := build-web
+# emscripten's optimizer needs Node's acorn module, which Debian keeps here.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 EVENTS ?= 2000000
 SEED ?= $(shell date +%s)
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test test-sanitize package perf soak fuzz reference-pictures build deps test-deps package-deps all-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web build deps test-deps package-deps all-deps web-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -22,7 +30,8 @@ run: deps build
 	  echo "  xvfb-run -a $(BUILD)/stokes-bench"; exit 1; fi
 	$(BUILD)/stokes-bench
 
-test: test-deps build
+# The browser page is built first, so that configuring the build finds it and adds its checks.
+test: test-deps web build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure
 	$(MAKE) --no-print-directory test-sanitize
 
@@ -36,7 +45,7 @@ package: package-deps build
 	cd $(BUILD) && cpack -G DEB
 	lintian --fail-on error $(BUILD)/stokes-bench_*.deb
 
-perf: all-deps
+perf: all-deps web
 	cmake --preset default -DSTOKES_BUILD_PERF=ON
 	cmake --build $(BUILD) --target perf-programs
 	perf/run $(BUILD)
@@ -48,8 +57,13 @@ fuzz: test-deps
 	scripts/fuzz $(FUZZ_SECONDS)
 
 reference-pictures: test-deps build
-	STOKES_UPDATE_REFERENCE=1 ctest --test-dir $(BUILD) -R '^tst_reference_pictures_' --output-on-failure
-	git status --short tests/reference
+	STOKES_UPDATE_REFERENCE=1 ctest --test-dir $(BUILD) -R '^(tst_reference_pictures|web_parts)_' --output-on-failure
+	git status --short tests/reference bench/web-parts@*
+
+web: web-deps
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
+	@ls -l $(WEB_BUILD)/stokes-bench.html $(WEB_BUILD)/stokes-bench-testing.html
 
 build:
 	cmake --preset default
@@ -67,5 +81,8 @@ package-deps:
 all-deps:
 	scripts/install-deps all
 
+web-deps:
+	scripts/install-deps web
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)

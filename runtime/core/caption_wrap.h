@@ -59,3 +59,18 @@ std::vector<LineRange> wrapCaption(std::basic_string_view<Char> caption, int wid
 }
 
 } // namespace forms
+
+namespace forms {
+
+// How many pixels a label's lines move up when a font taller than the label would cut the
+// descenders of its last line at the lower edge: by what the glyphs overhang, as far as the blank
+// above the first line allows. Ink is measured from the baseline, pixel rows: the first line's top
+// row (negative, above it) and the last line's bottom row.
+constexpr int captionLift(int lines, int lineHeight, int ascent, int areaHeight, int firstInkTop, int lastInkBottom) {
+  if (lines == 0 || lines * lineHeight <= areaHeight) return 0;
+  const int overhang = (lines - 1) * lineHeight + ascent + lastInkBottom - (areaHeight - 1);
+  const int blankAbove = ascent + firstInkTop;
+  return overhang > 0 && blankAbove > 0 ? (overhang < blankAbove ? overhang : blankAbove) : 0;
+}
+
+} // namespace forms

@@ -8,10 +8,12 @@ KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat) {
   switch (kind) {
     case ControlKind::CommandButton:
       if (key == Key::Enter) return autoRepeat ? KeyAction::Ignore : KeyAction::Click;
+      if (key == Key::Space) return autoRepeat ? KeyAction::Ignore : KeyAction::ClickOnRelease;
       return KeyAction::Native;
     case ControlKind::OptionButton:
       switch (key) {
         case Key::Enter: return autoRepeat ? KeyAction::Ignore : KeyAction::Click;
+        case Key::Space: return autoRepeat ? KeyAction::Ignore : KeyAction::ClickOnRelease;
         case Key::Left:
         case Key::Up: return KeyAction::FocusPreviousOption;
         case Key::Right:

@@ -15,7 +15,8 @@ CommandButtonWidget::CommandButtonWidget(const QString& caption, bool graphical,
 
 void CommandButtonWidget::keyPressEvent(QKeyEvent* event) {
   const KeyAction action = keyAction(ControlKind::CommandButton, coreKey(*event), event->isAutoRepeat());
-  if (action == KeyAction::Native) {
+  if (action == KeyAction::Native || coreKey(*event) == Key::Space) {
+    // Space: the toolkit's button holds itself down and clicks when it is let go, its repeats ignored.
     QPushButton::keyPressEvent(event);
     return;
   }

@@ -1,6 +1,7 @@
 #include "label_widget.h"
 
 #include "caption_wrap.h"
+#include "runtime/core/caption_wrap.h"
 #include "geometry.h"
 
 #include <QAccessible>
@@ -53,11 +54,10 @@ void LabelWidget::rewrap() const {
   // A font taller than the label's own would cut the descenders of its last line at the lower edge:
   // the lines move up by what the glyphs overhang, as far as the blank above the first line allows.
   lift_ = 0;
-  if (lines_.isEmpty() || static_cast<int>(lines_.size()) * metrics.height() <= area.height()) return;
-  const int lastBaseline = area.top() + static_cast<int>(lines_.size() - 1) * metrics.height() + metrics.ascent();
-  const int overhang = lastBaseline + metrics.tightBoundingRect(lines_.last()).bottom() - area.bottom();
-  const int blankAbove = metrics.ascent() + metrics.tightBoundingRect(lines_.first()).top();
-  if (overhang > 0 && blankAbove > 0) lift_ = std::min(overhang, blankAbove);
+  const int count = static_cast<int>(lines_.size());
+  if (count == 0 || count * metrics.height() <= area.height()) return; // the ink need not be measured
+  lift_ = captionLift(count, metrics.height(), metrics.ascent(), area.height(), metrics.tightBoundingRect(lines_.first()).top(),
+                      metrics.tightBoundingRect(lines_.last()).bottom());
 }
 
 QList<int> LabelWidget::lineStarts() const {

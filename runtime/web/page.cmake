@@ -1,0 +1,54 @@
+# The browser backend (built by emscripten): the page's elements, its timers, its dialogs.
+add_library(forms_web STATIC
+  web/controls.cpp
+  web/form_impl.cpp web/form_impl.h
+  web/page.cpp web/page.h
+  web/runtime.cpp web/runtime.h
+  web/styles.cpp web/styles.h
+)
+target_link_libraries(forms_web PUBLIC forms_core)
+target_compile_options(forms_web PRIVATE -Wall -Wextra)
+
+# Run-time errors are exceptions caught at the handler boundary, in every part of the program.
+target_compile_options(forms_core PUBLIC -fexceptions)
+target_link_options(forms_core PUBLIC -fexceptions)
+
+# forms_add_page(NAME MAIN LIBRARY ICON FONTS [PARTS@1x PARTS@2x]): NAME.html, the shipped page,
+# and NAME-testing.html, the same page with the test hooks (window.formsTesting), each one file
+# with everything inside. PARTS are the desktop's pictures of controls (make_page.py).
+function(forms_add_page name main library icon fonts)
+  set(parts)
+  if(ARGC GREATER 5)
+    set(parts --parts ${ARGV5} ${ARGV6})
+  endif()
+  set(FORMS_WEB_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  set(exports _main,_malloc,_free)
+  set(common -Oz -fexceptions -sENVIRONMENT=web -sMALLOC=emmalloc -sFILESYSTEM=0 -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+             -sEXPORTED_RUNTIME_METHODS=callMain,ccall "SHELL:--pre-js ${FORMS_WEB_DIR}/module.js"
+             "SHELL:--post-js ${FORMS_WEB_DIR}/events.js")
+  foreach(variant shipped testing)
+    set(program ${name}-${variant})
+    add_executable(${program} ${main} ${FORMS_WEB_DIR}/exports.cpp)
+    target_link_libraries(${program} PRIVATE ${library})
+    set(options ${common})
+    if(variant STREQUAL testing)
+      target_sources(${program} PRIVATE ${FORMS_WEB_DIR}/testing.cpp)
+      list(APPEND options "SHELL:--post-js ${FORMS_WEB_DIR}/testing.js")
+      set(page ${PROJECT_BINARY_DIR}/${name}-testing.html)
+    else()
+      set(page ${PROJECT_BINARY_DIR}/${name}.html)
+    endif()
+    target_link_options(${program} PRIVATE ${options})
+    set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS
+      "${FORMS_WEB_DIR}/module.js;${FORMS_WEB_DIR}/events.js;${FORMS_WEB_DIR}/testing.js")
+    string(REPLACE ";" " " font_list "${fonts}")
+    separate_arguments(font_arguments UNIX_COMMAND "${font_list}")
+    add_custom_command(OUTPUT ${page}
+      COMMAND /usr/bin/python3 ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css
+              $<TARGET_FILE:${program}> ${icon} ${page} ${parts} ${font_arguments}
+      DEPENDS ${program} ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css ${icon}
+              ${ARGV5} ${ARGV6}
+      COMMENT "Making the page ${page}" VERBATIM)
+    add_custom_target(${program}-page ALL DEPENDS ${page})
+  endforeach()
+endfunction()

@@ -1,0 +1,52 @@
+#pragma once
+
+// The page's side of the browser backend: the few DOM operations that the backend asks of the page
+// (elements by the layout's names, their styles and texts, focus, timers, dialogs, text measure).
+// Everything else, the rules above all, stays in C++.
+
+#include <string>
+#include <string_view>
+
+namespace forms::page {
+
+// Creates an element with the control's name as its id, its number for the page's events, inside
+// the element of its container. append() moves it to the end of a container's elements.
+void create(std::string_view id, std::string_view tag, std::string_view type, std::string_view cssClass, int index,
+            std::string_view parent);
+void append(std::string_view id, std::string_view parent);
+void setStyle(std::string_view id, std::string_view css); // the whole inline style
+void setProperty(std::string_view id, std::string_view property, std::string_view value); // one CSS property
+void setAttribute(std::string_view id, std::string_view name, std::string_view value);    // "" removes it
+void setLines(std::string_view id, std::string_view lines); // a caption's lines, separated by '\n'
+void setValue(std::string_view id, std::string_view text); // a text field's text, shown from its start
+std::string value(std::string_view id);
+void setChecked(std::string_view id, bool checked);
+void setClass(std::string_view id, std::string_view cssClass, bool on);
+void focus(std::string_view id);
+std::string focusedId(); // the id of the element with the focus, "" for none
+// While the pointer holds an arrow of a scroll bar: the page's events say _forms_bar_repeat after
+// the first delay and then at the pace given, until it lets go.
+void repeatBar(int index, bool upper, double firstMs, double everyMs);
+void setTitle(std::string_view title);
+void setState(std::string_view state); // document.documentElement.dataset.forms
+void stopped(); // after a run-time error: the window inert, the state "stopped"
+
+// Widths and heights of text in a CSS font, in CSS pixels, unrounded.
+double textWidth(std::string_view font, std::string_view text);
+struct FontMetrics {
+  double ascent, descent; // of the font
+};
+FontMetrics fontMetrics(std::string_view font);
+struct Ink {
+  double ascent, descent; // of the text's own glyphs, from the baseline
+};
+Ink ink(std::string_view font, std::string_view text);
+
+double now(); // milliseconds of a steady clock
+void armTimer(int index, double delayMs);
+void cancelTimer(int index);
+
+// A modal dialog of the page: title, text and one OK button.
+void showDialog(std::string_view id, std::string_view title, std::string_view text);
+
+} // namespace forms::page

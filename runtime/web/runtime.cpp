@@ -1,0 +1,61 @@
+#include "runtime.h"
+
+#include "form_impl.h"
+#include "page.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace forms {
+
+WebRuntime& WebRuntime::get() {
+  static WebRuntime runtime;
+  return runtime;
+}
+
+Program& Program::current() { return WebRuntime::get(); }
+
+void WebRuntime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+
+void WebRuntime::end(const RuntimeError& error) {
+  for (FormImpl* form : forms_) form->stopTimers();
+  page::stopped();
+  if (errorReport) {
+    errorReport(error.what());
+  } else {
+    page::showDialog("forms-error", "Ошибка выполнения", error.what());
+  }
+}
+
+int ShowMessage(std::string_view prompt, int, std::string_view title) {
+  // Only the OK box is offered; the program asks no questions. The dialog is modal and the handler
+  // goes on at once, as the timers do.
+  page::showDialog("forms-message", title, prompt);
+  return 1; // OK
+}
+
+struct Application::Impl {};
+
+Application::Application(int&, char**) {}
+
+Application::Application(int&, char**, const FormLayout&) {}
+
+Application::~Application() = default;
+
+// The load step, then the window shown with the focus on the first tab stop. The page's events run
+// the program from then on: the runtime stays alive after this returns to the browser, and so do
+// the program's objects, which the stack still holds.
+int Application::run(Form& form) {
+  WebRuntime& runtime = WebRuntime::get();
+  form.impl().load();
+  if (const auto status = runtime.exitStatus()) return *status;
+  form.impl().show();
+  page::setState("ready");
+  emscripten_exit_with_live_runtime();
+  return 0;
+}
+
+bool DisplayAvailable() { return true; }
+
+} // namespace forms

@@ -1,0 +1,29 @@
+#pragma once
+
+// The program as the browser backend shows it: the notice a modal dialog of the page, and the end
+// after a run-time error (the timers stopped, the error's dialog, the controls inert, the page's
+// state "stopped"). The delivery of events, the clock and the test switches are the core's Program.
+
+#include "runtime/core/program.h"
+
+#include <vector>
+
+namespace forms {
+
+class FormImpl;
+
+class WebRuntime : public Program {
+ public:
+  static WebRuntime& get();
+
+  void attach(FormImpl* form) { forms_.push_back(form); }
+  void detach(FormImpl* form);
+
+ protected:
+  void end(const RuntimeError& error) override;
+
+ private:
+  std::vector<FormImpl*> forms_;
+};
+
+} // namespace forms

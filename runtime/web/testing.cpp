@@ -1,0 +1,61 @@
+// The switches with which the browser checks drive the program, in the testing page alone
+// (testing.js binds them to window.formsTesting): a set clock, held ticks, single ticks, a failing
+// property step, the exit status, the ticks delivered and a shape's Top.
+
+#include "form_impl.h"
+#include "runtime.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace {
+
+forms::WebControl* timer(const char* name) {
+  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebControl* control = form ? form->control(name) : nullptr;
+  return control && control->kind == forms::ControlKind::Timer ? control : nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void forms_testing_set_clock(int set, double seconds) {
+  forms::WebRuntime::get().clock = set ? std::function<float()>([seconds] { return static_cast<float>(seconds); })
+                                       : std::function<float()>();
+}
+
+EMSCRIPTEN_KEEPALIVE void forms_testing_hold_ticks(int held) { forms::WebRuntime::get().ticksHeld = held != 0; }
+
+EMSCRIPTEN_KEEPALIVE int forms_testing_fire_tick(const char* name) {
+  forms::FormImpl* form = forms::FormImpl::shown();
+  return form && form->fireTick(name);
+}
+
+EMSCRIPTEN_KEEPALIVE int forms_testing_timer_enabled(const char* name) {
+  const forms::WebControl* control = timer(name);
+  return control && control->running;
+}
+
+EMSCRIPTEN_KEEPALIVE double forms_testing_ticks(const char* name) {
+  const forms::WebControl* control = timer(name);
+  return control ? static_cast<double>(control->ticks) : -1;
+}
+
+// A shape's Top in twips, single precision as the handlers keep it: the page places it on whole
+// pixels, as the desktop does, so its element's place tells it only to 15 twips.
+EMSCRIPTEN_KEEPALIVE double forms_testing_top(const char* name) {
+  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebControl* control = form ? form->control(name) : nullptr;
+  return control && control->kind == forms::ControlKind::Shape ? control->top : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE void forms_testing_fail_property_step(int n) {
+  forms::WebRuntime::get().stepCount = 0;
+  forms::WebRuntime::get().failingStep = n;
+}
+
+EMSCRIPTEN_KEEPALIVE int forms_testing_exit_status() { return forms::WebRuntime::get().exitStatus().value_or(-1); }
+
+} // extern "C"

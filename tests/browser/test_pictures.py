@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""The page in the states of the desktop's reference pictures (tests/reference/), at device pixel
+ratio 1 and 2: the same pixels outside the texts, the texts in the same places (pictures.py says
+how). The states are reached as the desktop's picture suite reaches them: by pointer, on the test
+clock, with the ticks held and fired one by one."""
+
+import sys
+import unittest
+
+import page as bench
+import pictures
+
+
+class ReferencePictures(bench.PageTest):
+    scale = 1
+
+    def setUp(self):
+        super().setUp()
+        self.page.testing("holdTicks", True)
+        self.page.testing("setClock", 36000)
+
+    def compare(self, state):
+        name = f"{state}@{self.scale}x"
+        shown, textless = self.page.settled_pictures()
+        problem = pictures.check(shown, textless, bench.REFERENCE / f"{name}.png", bench.OUT, name, self.scale)
+        if problem:
+            self.fail(problem)
+
+    def test_start(self):
+        self.assertState(focused="Command1")
+        self.compare("start")
+
+    # Two clicks on the upper arrow and one on 30 degrees: D shows " 16", mark 2 moves to its place
+    # for 30 degrees and diameter 16, the other options hide.
+    def test_diameter_16_at_30_degrees(self):
+        self.page.bar_arrow(up=True)
+        self.page.bar_arrow(up=True)
+        self.page.click("Option3")
+        self.assertState(D=" 16", mark2=5280, selected=3, visible="--3-")
+        self.compare("diameter-16-30-degrees")
+
+    # At 20 degrees, started at ten in the morning: 400 fall ticks of 3 twips and a stopwatch tick
+    # four and a half seconds later.
+    def fall(self):
+        self.page.click("Option2")
+        self.page.click("Command1")
+        self.assertState(T="36000", timers=[True, True])
+        self.page.run("for (let i = 0; i < 400; ++i) if (!formsTesting.fireTick('Timer2')) throw new Error('no tick');")
+        self.page.testing("setClock", 36004.5)
+        self.assertTrue(self.page.testing("fireTick", "Timer1"))
+        self.assertState(ball=1560 + 1200, Tim="4,5")
+
+    def test_falling(self):
+        self.fall()
+        self.compare("falling")
+
+    def test_after_reset(self):
+        self.fall()
+        self.page.click("Command2")
+        self.page.click("Command3")
+        self.assertState(Tim="0", ball=1560, selected=1, visible="1234", timers=[False, False])
+        self.compare("after-reset")
+
+
+class ReferencePicturesAt2(ReferencePictures):
+    scale = 2
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv, verbosity=2)
