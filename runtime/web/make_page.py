@@ -9,40 +9,28 @@ Parts are pictures of controls as the desktop draws them, one a line: a CSS sele
 property and a PNG in base64, at 1 and 2 device pixels a pixel; the page gets each as that
 property, an image-set of the two.
 
-Fonts are cut down to the characters of Russian and Western European text when fontTools is there
-(Debian's python3-fonttools), and packed as WOFF2 when Brotli is too (python3-brotli).
+Fonts go in whole, packed as WOFF2 when fontTools and Brotli are there (Debian's python3-fonttools
+and python3-brotli).
 """
 import base64
-import logging
 import io
 import sys
 
-# Basic Latin and Latin-1, Cyrillic, general punctuation, the euro, the number sign, the minus.
-KEPT = "U+0020-007E,U+00A0-00FF,U+0400-045F,U+0490-0491,U+2010-2027,U+2030-203A,U+20AC,U+2116,U+2212"
-
-
 def font_data(path):
+    """The font file itself, packed as WOFF2 where fontTools and Brotli are there. Its glyphs are not
+    cut down: the font's licence (SIL OFL 1.1) keeps its Reserved Font Name "Liberation" from a
+    modified font, and WOFF2 only packs the same tables, the copyright and licence among them."""
     try:
-        from fontTools import subset
+        import brotli  # noqa: F401
+        from fontTools.ttLib import TTFont
     except ImportError:
         with open(path, "rb") as file:
             return file.read(), "truetype"
-    logging.getLogger("fontTools").setLevel(logging.ERROR)  # it names each table it leaves out
-    options = subset.Options()
-    options.hinting = True
-    options.layout_features = ["*"]
-    try:
-        import brotli  # noqa: F401
-        options.flavor = "woff2"
-    except ImportError:
-        options.flavor = None
-    font = subset.load_font(path, options)
-    subsetter = subset.Subsetter(options)
-    subsetter.populate(unicodes=subset.parse_unicodes(KEPT))
-    subsetter.subset(font)
+    font = TTFont(path)
+    font.flavor = "woff2"
     out = io.BytesIO()
-    subset.save_font(font, out, options)
-    return out.getvalue(), ("woff2" if options.flavor == "woff2" else "truetype")
+    font.save(out)
+    return out.getvalue(), "woff2"
 
 
 def parts_style(one, two):
