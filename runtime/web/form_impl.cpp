@@ -65,11 +65,11 @@ FormImpl::~FormImpl() {
 }
 
 std::string FormImpl::fontOf(const FontSpec* font) const {
-  const FontSpec spec = font ? *font : (layout_.font ? *layout_.font : FontSpec{"sans-serif"});
+  const FontSpec chosen = font ? *font : (layout_.font ? *layout_.font : FontSpec{"sans-serif"});
   // A layout that embeds its fonts is drawn with those alone, ahead of the system's.
   const std::string family = layout_.fonts.size != 0 ? std::string(kEmbeddedFamily) + ",sans-serif"
-                                                      : "\"" + std::string(spec.family) + "\",sans-serif";
-  return std::string(spec.weight >= 700 ? "700 " : "400 ") + std::to_string(fontPixels(spec.points)) + "px " + family;
+                                                      : "\"" + std::string(chosen.family) + "\",sans-serif";
+  return std::string(chosen.weight >= 700 ? "700 " : "400 ") + std::to_string(fontPixels(chosen.points)) + "px " + family;
 }
 
 WebControl& FormImpl::add(std::string_view name, ControlKind kind, std::string_view container) {
