@@ -113,15 +113,15 @@ EM_JS(void, js_stopped, (), {
 
 EM_JS(double, js_text_width, (const char* font, int fontLength, const char* text, int textLength), {
   const context = Module.formsMeasure || (Module.formsMeasure = document.createElement('canvas').getContext('2d'));
-  context.font = UTF8ToString(font, fontLength);
-  context.fontKerning = 'none';
+  const name = UTF8ToString(font, fontLength);
+  if (context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
   return context.measureText(UTF8ToString(text, textLength)).width;
 });
 
 EM_JS(void, js_font_metrics, (const char* font, int fontLength, const char* text, int textLength, double* out), {
   const context = Module.formsMeasure || (Module.formsMeasure = document.createElement('canvas').getContext('2d'));
-  context.font = UTF8ToString(font, fontLength);
-  context.fontKerning = 'none';
+  const name = UTF8ToString(font, fontLength);
+  if (context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
   const measured = context.measureText(UTF8ToString(text, textLength));
   HEAPF64[(out >> 3)] = measured.fontBoundingBoxAscent;
   HEAPF64[(out >> 3) + 1] = measured.fontBoundingBoxDescent;
