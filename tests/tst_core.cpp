@@ -185,11 +185,17 @@ TEST_F(PropertySteps, AnErrorEndsItsHandlerAndTheProgramAndNothingRunsAfterIt) {
 }
 
 TEST(OptionGroup, SelectingClearsTheOthersAndClearingTheSelectedLeavesNone) {
-  const std::vector<bool> second{false, true, false};
-  EXPECT_EQ(selectionAfterSet(second, 0, true), (std::vector<bool>{true, false, false}));
-  EXPECT_EQ(selectionAfterSet(second, 1, false), (std::vector<bool>{false, false, false}));
-  EXPECT_EQ(selectionAfterSet(second, 2, false), second);
-  EXPECT_EQ(selectionAfterSet(second, 1, true), second);
+  // Of a group with its second member selected: the states after each set.
+  const auto after = [](std::size_t member, bool value) {
+    const std::array<bool, 3> before{false, true, false};
+    std::array<bool, 3> states{};
+    for (std::size_t i = 0; i < states.size(); ++i) states[i] = selectedAfterSet(before[i], i == member, value);
+    return states;
+  };
+  EXPECT_EQ(after(0, true), (std::array<bool, 3>{true, false, false}));
+  EXPECT_EQ(after(1, false), (std::array<bool, 3>{false, false, false}));
+  EXPECT_EQ(after(2, false), (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(after(1, true), (std::array<bool, 3>{false, true, false}));
 }
 
 TEST(OptionGroup, ArrowsGoRoundTheVisibleOptionsInReadingOrder) {

@@ -1,6 +1,6 @@
 // Cuts the pictures of the browser page's style parts out of the desktop window, drawn offscreen as
 // the reference pictures are (at the scale factor of its environment, QT_SCALE_FACTOR=1 or 2): the
-// option buttons cleared and selected, the two halves of the scroll bar, raised and held, the text
+// marks of the option buttons cleared and selected, raised and held, the two halves of the scroll bar, raised and held, the text
 // box's panel with and without the focus, and the ball. The page (make web) shows them in place of
 // its own approximations, so that it draws the desktop's very pixels outside the texts.
 //   web_parts OUTPUT.txt      one line a picture: CSS selector, custom property, PNG in base64
@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <cstdio>
@@ -70,10 +71,17 @@ int main(int argc, char** argv) {
 
   for (int n = 1; n <= 4; ++n) {
     const std::string option = "Option" + std::to_string(n);
-    bench.form().optionButton(option).setSelected(true);
-    parts.cut(option.c_str(), "--option-on");
-    bench.form().optionButton(option).setSelected(false);
-    parts.cut(option.c_str(), "--option-off");
+    auto* button = bench.option(n);
+    QStyleOptionButton style;
+    style.initFrom(button);
+    const QRect mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button);
+    for (const bool selected : {true, false}) {
+      bench.form().optionButton(option).setSelected(selected);
+      parts.cut(option.c_str(), selected ? "--option-on" : "--option-off", mark);
+      button->setDown(true); // held by the pointer or Space
+      parts.cut(option.c_str(), selected ? "--option-on-held" : "--option-off-held", mark);
+      button->setDown(false);
+    }
   }
   bench.form().optionButton("Option1").setSelected(true);
 

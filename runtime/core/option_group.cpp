@@ -1,48 +1,53 @@
 #include "option_group.h"
 
-#include <algorithm>
-#include <utility>
-
 namespace forms {
 namespace {
 
-// The visible members, top to bottom and left to right.
-std::vector<std::size_t> readingOrder(const std::vector<GroupMember>& members) {
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < members.size(); ++i)
-    if (members[i].visible) order.push_back(i);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return std::make_pair(members[a].top, members[a].left) < std::make_pair(members[b].top, members[b].left);
-  });
-  return order;
+// Reading order: top to bottom, then left to right, then as listed.
+bool before(const GroupMember* members, std::size_t a, std::size_t b) {
+  if (members[a].top != members[b].top) return members[a].top < members[b].top;
+  if (members[a].left != members[b].left) return members[a].left < members[b].left;
+  return a < b;
+}
+
+// The first visible member in reading order after `after` (or the very first with none), or none.
+std::optional<std::size_t> nextInReading(const GroupMember* members, std::size_t count, std::optional<std::size_t> after) {
+  std::optional<std::size_t> next;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!members[i].visible || (after && !before(members, *after, i))) continue;
+    if (!next || before(members, i, *next)) next = i;
+  }
+  return next;
+}
+
+// The last visible member in reading order before `ahead` (or the very last with none), or none.
+std::optional<std::size_t> previousInReading(const GroupMember* members, std::size_t count,
+                                             std::optional<std::size_t> ahead) {
+  std::optional<std::size_t> previous;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!members[i].visible || (ahead && !before(members, i, *ahead))) continue;
+    if (!previous || before(members, *previous, i)) previous = i;
+  }
+  return previous;
 }
 
 } // namespace
 
-std::vector<bool> selectionAfterSet(std::vector<bool> selected, std::size_t member, bool value) {
-  if (member >= selected.size()) return selected;
-  if (value) std::fill(selected.begin(), selected.end(), false);
-  selected[member] = value;
-  return selected;
+std::optional<std::size_t> arrowTarget(const GroupMember* members, std::size_t count, std::size_t from, bool forward) {
+  if (from >= count || !members[from].visible) return std::nullopt;
+  std::optional<std::size_t> target = forward ? nextInReading(members, count, from) : previousInReading(members, count, from);
+  if (!target) target = forward ? nextInReading(members, count, std::nullopt) : previousInReading(members, count, std::nullopt);
+  if (!target || *target == from) return std::nullopt; // alone in its group
+  return target;
 }
 
-std::optional<std::size_t> arrowTarget(const std::vector<GroupMember>& members, std::size_t from, bool forward) {
-  const std::vector<std::size_t> order = readingOrder(members);
-  const auto here = std::find(order.begin(), order.end(), from);
-  if (here == order.end() || order.size() < 2) return std::nullopt;
-  const std::size_t count = order.size();
-  const std::size_t position = static_cast<std::size_t>(here - order.begin());
-  return order[(position + (forward ? 1 : count - 1)) % count];
-}
-
-std::optional<std::size_t> groupTabStop(const std::vector<GroupMember>& members) {
-  const std::vector<std::size_t> order = readingOrder(members);
-  if (order.empty()) return std::nullopt;
-  for (const std::size_t i : order)
-    if (members[i].focused) return i;
-  for (const std::size_t i : order)
-    if (members[i].selected) return i;
-  return order.front();
+std::optional<std::size_t> groupTabStop(const GroupMember* members, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (members[i].visible && members[i].focused) return i;
+  std::optional<std::size_t> selected;
+  for (std::size_t i = 0; i < count; ++i)
+    if (members[i].visible && members[i].selected && (!selected || before(members, i, *selected))) selected = i;
+  return selected ? selected : nextInReading(members, count, std::nullopt);
 }
 
 } // namespace forms

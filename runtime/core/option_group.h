@@ -4,6 +4,7 @@
 // the others of its group are cleared; clearing the selected one leaves none selected. By keyboard,
 // the arrows move the focus among the visible options in reading order, round the group, without
 // selecting; the group has one tab stop: the focused option, else the selected one, else the first.
+// A group is a few members that a backend lists on its stack: nothing here allocates.
 
 #include <cstddef>
 #include <optional>
@@ -19,13 +20,22 @@ struct GroupMember {
   bool focused = false;
 };
 
-// The selected states of a group after the program sets one member.
-std::vector<bool> selectionAfterSet(std::vector<bool> selected, std::size_t member, bool value);
+// Whether a member is selected after the program sets one member of its group to `value`.
+constexpr bool selectedAfterSet(bool selectedBefore, bool isTheOneSet, bool value) {
+  return isTheOneSet ? value : selectedBefore && !value;
+}
 
 // The member that an arrow key moves the focus to from `from`, or none.
-std::optional<std::size_t> arrowTarget(const std::vector<GroupMember>& members, std::size_t from, bool forward);
+std::optional<std::size_t> arrowTarget(const GroupMember* members, std::size_t count, std::size_t from, bool forward);
 
 // The member that Tab lands on, or none when no member is visible.
-std::optional<std::size_t> groupTabStop(const std::vector<GroupMember>& members);
+std::optional<std::size_t> groupTabStop(const GroupMember* members, std::size_t count);
+
+inline std::optional<std::size_t> arrowTarget(const std::vector<GroupMember>& members, std::size_t from, bool forward) {
+  return arrowTarget(members.data(), members.size(), from, forward);
+}
+inline std::optional<std::size_t> groupTabStop(const std::vector<GroupMember>& members) {
+  return groupTabStop(members.data(), members.size());
+}
 
 } // namespace forms

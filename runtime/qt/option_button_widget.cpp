@@ -10,18 +10,34 @@
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
 namespace forms {
 namespace {
 
-std::vector<GroupMember> groupState(const std::vector<OptionButtonWidget*>& options) {
-  std::vector<GroupMember> members;
+// A group is a few options: listed on the stack, as the core's rules read them.
+using Options = QVarLengthArray<OptionButtonWidget*, 8>;
+using Members = QVarLengthArray<GroupMember, 8>;
+
+Options optionsOf(const QWidget* container) {
+  Options options;
+  for (QObject* child : container->children())
+    if (auto* option = qobject_cast<OptionButtonWidget*>(child)) options.append(option);
+  return options;
+}
+
+Members groupState(const Options& options) {
+  Members members;
   for (const OptionButtonWidget* option : options)
-    members.push_back({option->y(), option->x(), option->isVisibleTo(option->parentWidget()) && option->isEnabled(),
-                       option->isChecked(), option->hasFocus()});
+    members.append({option->y(), option->x(), option->isVisibleTo(option->parentWidget()) && option->isEnabled(),
+                    option->isChecked(), option->hasFocus()});
   return members;
+}
+
+std::size_t indexOf(const Options& options, const OptionButtonWidget* option) {
+  return static_cast<std::size_t>(std::find(options.begin(), options.end(), option) - options.begin());
 }
 
 } // namespace
@@ -31,38 +47,32 @@ OptionButtonWidget::OptionButtonWidget(const QString& caption, QWidget* parent) 
   connect(this, &QAbstractButton::toggled, this, [this] { makeSelectedTheTabStop(); });
 }
 
-std::vector<OptionButtonWidget*> OptionButtonWidget::members() const {
-  std::vector<OptionButtonWidget*> options;
-  for (QObject* child : parentWidget()->children())
-    if (auto* option = qobject_cast<OptionButtonWidget*>(child)) options.push_back(option);
-  return options;
-}
-
 void OptionButtonWidget::setSelectedByProgram(bool selected) {
-  const std::vector<OptionButtonWidget*> options = members();
-  std::vector<bool> before;
-  for (const OptionButtonWidget* option : options) before.push_back(option->isChecked());
-  const auto here = std::find(options.begin(), options.end(), this) - options.begin();
-  const std::vector<bool> after = selectionAfterSet(before, static_cast<std::size_t>(here), selected);
+  // An exclusive group has at most one option checked: with this one as asked, so are the others.
+  if (isChecked() == selected) return;
+  const Options options = optionsOf(parentWidget());
+  QVarLengthArray<bool, 8> before;
+  for (const OptionButtonWidget* option : options) before.append(option->isChecked());
   // The toolkit keeps one button of an exclusive group checked: the ones cleared are cleared alone.
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    if (after[i] || !before[i]) continue;
+  for (qsizetype i = 0; i < options.size(); ++i) {
+    if (!before[i] || selectedAfterSet(before[i], options[i] == this, selected)) continue;
     options[i]->setAutoExclusive(false);
     options[i]->setChecked(false);
     options[i]->setAutoExclusive(true);
   }
-  for (std::size_t i = 0; i < options.size(); ++i)
-    if (after[i] && !before[i]) options[i]->setChecked(true);
+  for (qsizetype i = 0; i < options.size(); ++i)
+    if (!before[i] && selectedAfterSet(before[i], options[i] == this, selected)) options[i]->setChecked(true);
 }
 
 // The toolkit makes the option that last had the focus the group's tab stop; here the core's rule
 // chooses it.
 void OptionButtonWidget::makeSelectedTheTabStop() const {
-  const std::vector<OptionButtonWidget*> options = members();
-  const std::optional<std::size_t> stop = groupTabStop(groupState(options));
+  const Options options = optionsOf(parentWidget());
+  const Members members = groupState(options);
+  const std::optional<std::size_t> stop = groupTabStop(members.data(), static_cast<std::size_t>(members.size()));
   if (!stop) return;
   for (OptionButtonWidget* option : options)
-    option->setFocusPolicy(option == options[*stop] ? Qt::StrongFocus : Qt::ClickFocus); // hidden ones too
+    option->setFocusPolicy(option == options[static_cast<qsizetype>(*stop)] ? Qt::StrongFocus : Qt::ClickFocus); // hidden ones too
 }
 
 bool OptionButtonWidget::event(QEvent* event) {
@@ -82,10 +92,10 @@ void OptionButtonWidget::keyPressEvent(QKeyEvent* event) {
   if (action == KeyAction::Click) click();
   const bool forward = action == KeyAction::FocusNextOption;
   if (forward || action == KeyAction::FocusPreviousOption) {
-    const std::vector<OptionButtonWidget*> options = members();
-    const auto here = static_cast<std::size_t>(std::find(options.begin(), options.end(), this) - options.begin());
-    if (const auto next = arrowTarget(groupState(options), here, forward))
-      options[*next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const Options options = optionsOf(parentWidget());
+    const Members members = groupState(options);
+    if (const auto next = arrowTarget(members.data(), static_cast<std::size_t>(members.size()), indexOf(options, this), forward))
+      options[static_cast<qsizetype>(*next)]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
   }
   event->accept();
 }

@@ -2,7 +2,6 @@
 
 #include <QRadioButton>
 
-#include <vector>
 
 namespace forms {
 
@@ -17,8 +16,6 @@ class OptionButtonWidget : public QRadioButton {
  public:
   OptionButtonWidget(const QString& caption, QWidget* parent);
 
-  // The option buttons of its container, hidden ones too: its group.
-  std::vector<OptionButtonWidget*> members() const;
   // Selects or clears it as the program does, by the group's rule.
   void setSelectedByProgram(bool selected);
 

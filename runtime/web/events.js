@@ -28,6 +28,13 @@
       element.addEventListener('mouseleave', release);
     }
   });
+  // The wheel over the scroll bar steps it as its arrows do: a notch up raises it, one down lowers it.
+  document.addEventListener('wheel', (event) => {
+    const element = controlOf(event.target);
+    if (!running() || !element || !element.classList.contains('scroll-bar')) return;
+    event.preventDefault();
+    if (event.deltaY) Module._forms_bar_wheel(number(element), event.deltaY < 0 ? 1 : 0);
+  }, {passive: false});
   document.addEventListener('click', (event) => {
     const element = controlOf(event.target);
     if (running() && element && !element.classList.contains('scroll-bar')) Module._forms_click(number(element));

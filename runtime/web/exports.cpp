@@ -45,6 +45,10 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_repeat(int index, int upper) {
   if (auto* form = window()) form->barRepeated(index, upper != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up) {
+  if (auto* form = window()) form->barRepeated(index, up != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE void forms_bar_release(int index) {
   if (auto* form = window()) form->barReleased(index);
 }

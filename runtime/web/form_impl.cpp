@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -179,8 +179,8 @@ void FormImpl::buildControl(WebControl& control) {
       const int borderTop = row.caption.empty() ? 0 : control.lineHeight / 2;
       page::setStyle(id, common + etchedBorder(width, height, borderTop) + colourProperty("--back", row.back) +
                              colourProperty("color", row.fore));
-      page::setLines(id, row.caption);
       if (!row.caption.empty()) {
+        page::setLines(id, row.caption);
         const int gap = rounded(page::textWidth(control.font, row.caption)) + 4;
         page::setProperty(id, "--caption-width", px(gap));
       }
@@ -285,6 +285,8 @@ void FormImpl::applyAccessibility() {
       page::setAttribute(named->name, "aria-hidden", "");
       page::setAttribute(named->name, "role", "img");
     }
+    // A label that the layout names is a readout (the diameter's): a screen reader hears it change.
+    if (named->kind == ControlKind::Label && !row.name.empty()) page::setAttribute(named->name, "role", "status");
     if (!row.name.empty()) page::setAttribute(named->name, "aria-label", row.name);
     if (!row.description.empty()) page::setAttribute(named->name, "aria-description", row.description);
   }
@@ -332,14 +334,11 @@ std::vector<WebControl*> FormImpl::groupOf(const WebControl& option) const {
 }
 
 void FormImpl::showSelection(WebControl& option, bool selected) {
-  const std::vector<WebControl*> members = groupOf(option);
-  std::vector<bool> states;
-  for (const WebControl* member : members) states.push_back(member->selected);
-  const auto here = static_cast<std::size_t>(std::find(members.begin(), members.end(), &option) - members.begin());
-  const std::vector<bool> after = selectionAfterSet(states, here, selected);
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    members[i]->selected = after[i];
-    page::setChecked(members[i]->name, after[i]);
+  for (WebControl* member : groupOf(option)) {
+    const bool after = selectedAfterSet(member->selected, member == &option, selected);
+    if (after == member->selected) continue;
+    member->selected = after;
+    page::setChecked(member->name, after);
   }
   showTabStops();
 }

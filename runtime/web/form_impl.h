@@ -37,7 +37,6 @@ struct WebControl {
   bool running = false; // timer
   TickSchedule schedule{0};
   long ticks = 0;
-  int repeats = 0; // a held arrow of a scroll bar
 
   std::function<void()> click, doubleClick, change, tick;
 };
@@ -79,7 +78,7 @@ class FormImpl {
   bool keyReleased(int index, Key key);
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
-  void barRepeated(int index, bool upper); // still held
+  void barRepeated(int index, bool upper); // still held, or a notch of the wheel
   void barReleased(int index);
   void timerDue(int index);
 

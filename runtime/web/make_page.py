@@ -51,11 +51,12 @@ def parts_style(one, two):
         for line in open(path, encoding="ascii"):
             selector, prop, data = line.split()
             pictures.setdefault((selector, prop), {})[scale] = data
+    # Controls drawn alike (the marks of the options) share one rule.
     rules = {}
     for (selector, prop), scales in pictures.items():
         images = ",".join("url(data:image/png;base64,%s) %s" % (data, scale) for scale, data in sorted(scales.items()))
-        rules.setdefault(selector, []).append("%s:image-set(%s)" % (prop, images))
-    return "\n".join("%s{%s}" % (selector, ";".join(props)) for selector, props in rules.items())
+        rules.setdefault("%s:image-set(%s)" % (prop, images), []).append(selector)
+    return "\n".join("%s{%s}" % (",".join(selectors), declaration) for declaration, selectors in rules.items())
 
 
 def main():

@@ -41,10 +41,6 @@ EM_JS(void, js_attribute, (const char* id, int idLength, const char* name, int n
   else element.removeAttribute(attribute);
 });
 
-EM_JS(void, js_text, (const char* id, int idLength, const char* text, int textLength), {
-  document.getElementById(UTF8ToString(id, idLength)).textContent = UTF8ToString(text, textLength);
-});
-
 EM_JS(void, js_lines, (const char* id, int idLength, const char* text, int textLength), {
   const element = document.getElementById(UTF8ToString(id, idLength));
   const lines = element.firstChild ? element.firstChild : element.appendChild(document.createElement('div'));
@@ -59,8 +55,11 @@ EM_JS(void, js_lines, (const char* id, int idLength, const char* text, int textL
 EM_JS(void, js_value, (const char* id, int idLength, const char* text, int textLength), {
   const field = document.getElementById(UTF8ToString(id, idLength));
   field.value = UTF8ToString(text, textLength);
-  field.setSelectionRange(0, 0);
-  field.scrollLeft = 0;
+  // A field without the focus shows its start already; asking it would lay the page out now.
+  if (document.activeElement === field) {
+    field.setSelectionRange(0, 0);
+    field.scrollLeft = 0;
+  }
 });
 
 EM_JS(char*, js_read_value, (const char* id, int idLength), {
@@ -114,15 +113,15 @@ EM_JS(void, js_stopped, (), {
 
 EM_JS(double, js_text_width, (const char* font, int fontLength, const char* text, int textLength), {
   const context = Module.formsMeasure || (Module.formsMeasure = document.createElement('canvas').getContext('2d'));
-  context.font = UTF8ToString(font, fontLength);
-  context.fontKerning = 'none';
+  const name = UTF8ToString(font, fontLength);
+  if (context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
   return context.measureText(UTF8ToString(text, textLength)).width;
 });
 
 EM_JS(void, js_font_metrics, (const char* font, int fontLength, const char* text, int textLength, double* out), {
   const context = Module.formsMeasure || (Module.formsMeasure = document.createElement('canvas').getContext('2d'));
-  context.font = UTF8ToString(font, fontLength);
-  context.fontKerning = 'none';
+  const name = UTF8ToString(font, fontLength);
+  if (context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
   const measured = context.measureText(UTF8ToString(text, textLength));
   HEAPF64[(out >> 3)] = measured.fontBoundingBoxAscent;
   HEAPF64[(out >> 3) + 1] = measured.fontBoundingBoxDescent;
@@ -168,7 +167,6 @@ void setProperty(std::string_view id, std::string_view property, std::string_vie
 void setAttribute(std::string_view id, std::string_view name, std::string_view value) {
   js_attribute(id.data(), size(id), name.data(), size(name), value.data(), size(value));
 }
-void setText(std::string_view id, std::string_view text) { js_text(id.data(), size(id), text.data(), size(text)); }
 void setLines(std::string_view id, std::string_view lines) { js_lines(id.data(), size(id), lines.data(), size(lines)); }
 void setValue(std::string_view id, std::string_view text) { js_value(id.data(), size(id), text.data(), size(text)); }
 std::string value(std::string_view id) {

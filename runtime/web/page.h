@@ -17,7 +17,6 @@ void append(std::string_view id, std::string_view parent);
 void setStyle(std::string_view id, std::string_view css); // the whole inline style
 void setProperty(std::string_view id, std::string_view property, std::string_view value); // one CSS property
 void setAttribute(std::string_view id, std::string_view name, std::string_view value);    // "" removes it
-void setText(std::string_view id, std::string_view text);
 void setLines(std::string_view id, std::string_view lines); // a caption's lines, separated by '\n'
 void setValue(std::string_view id, std::string_view text); // a text field's text, shown from its start
 std::string value(std::string_view id);
