@@ -127,6 +127,17 @@ class Runs(bench.PageTest):
                 key(Keys.TAB, 2)
                 self.assertState(focused="Option1")  # the selected option after the reset
 
+    # The diameter bar's keys: the arrows and the page keys step it, Home is 16 and End 14, and no
+    # key takes it past an end.
+    def test_diameter_bar_keys(self):
+        self.page.key(Keys.TAB, 5)
+        self.assertState(focused="VScroll1", bar="14", D="14")
+        for key, bar in ((Keys.HOME, 16), (Keys.PAGE_DOWN, 15), (Keys.DOWN, 14), (Keys.DOWN, 14), (Keys.PAGE_UP, 15),
+                         (Keys.UP, 16), (Keys.PAGE_UP, 16), (Keys.END, 14)):
+            with self.subTest(key=repr(key), bar=bar):
+                self.page.key(key)
+                self.assertState(focused="VScroll1", bar=str(bar), D=f" {bar}", mark2=bench.MARK2_START)
+
     # A failing property step ends its handler there: the steps before it stay done, the error
     # dialog shows the message that names the control, its kind and the property, the timers stop,
     # and no click, double-click, key or tick reaches a handler any more.
