@@ -191,6 +191,13 @@ def main():
                                                                          pyatspi.TEXT_BOUNDARY_WORD_START),
            ("sekundy", 5, 12))
     ask_everything("display (typed into)", typed)
+    # A long text pasted into the display: the extents of all of it still come at once.
+    long_text = "7" * 30000  # the line edit holds 32767 characters at most
+    display.queryEditableText().setTextContents(long_text)
+    expect("display", "long text", display.queryText().characterCount, len(long_text))
+    for end in (-1, INT_MAX, len(long_text)):
+        ask("display (long text)", "range extents ", display.queryText().getRangeExtents, 0, end,
+            pyatspi.DESKTOP_COORDS)
 
     # The bench goes on: a fall of a second, started and stopped through the bus.
     start = find(app, "ВКЛ", pyatspi.ROLE_PUSH_BUTTON)

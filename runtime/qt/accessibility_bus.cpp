@@ -5,7 +5,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QMetaObject>
 #include <QTimer>
 
 #include <algorithm>
@@ -62,8 +61,16 @@ class TextQuestionFilter final : public QDBusVirtualObject {
     const int count = text->characterCount();
     const int start = std::clamp(arguments.at(0).toInt(), 0, count);
     const int end = arguments.at(1).toInt() == -1 ? count : std::clamp(arguments.at(1).toInt(), 0, count);
+    // Line by line, from its first character in the range to its last: a text box may hold a pasted
+    // megabyte, whose characters one by one would take a screen reader's question for ever.
     QRect range;
-    for (int offset = start; offset < end; ++offset) range |= text->characterRect(offset);
+    for (int from = start; from < end;) {
+      int lineStart = 0, lineEnd = 0;
+      text->textAtOffset(from, QAccessible::LineBoundary, &lineStart, &lineEnd);
+      const int to = lineEnd > from ? std::min(lineEnd, end) : end;
+      range |= text->characterRect(from) | text->characterRect(to - 1);
+      from = to;
+    }
     if (range.isEmpty()) range = QRect(-1, -1, 0, 0);
     else if (QAccessibleInterface* origin = coordinates == 1 ? windowOf(object) : coordinates == 2 ? object->parent() : nullptr)
       range.translate(-origin->rect().topLeft());
