@@ -43,12 +43,12 @@ int roundedPixels(int units, int pixels, int unitsPerEm) {
 } // namespace
 
 TextMeasure::TextMeasure(const FaceMetrics& face, int pixels)
-    : face_(face), pixels_(pixels), ascent_(roundedPixels(face.ascender, pixels, face.unitsPerEm)),
+    : face_(&face), pixels_(pixels), ascent_(roundedPixels(face.ascender, pixels, face.unitsPerEm)),
       descent_(roundedPixels(face.descender, pixels, face.unitsPerEm)) {}
 
 const GlyphMetrics* TextMeasure::glyph(char32_t codePoint) const {
-  const GlyphMetrics* end = face_.glyphs + face_.glyphCount;
-  const GlyphMetrics* found = std::lower_bound(face_.glyphs, end, codePoint,
+  const GlyphMetrics* end = face_->glyphs + face_->glyphCount;
+  const GlyphMetrics* found = std::lower_bound(face_->glyphs, end, codePoint,
                                                [](const GlyphMetrics& glyph, char32_t code) { return glyph.codePoint < code; });
   return found != end && found->codePoint == codePoint ? found : nullptr;
 }
@@ -57,7 +57,7 @@ int TextMeasure::width(std::string_view text) const {
   std::int64_t sum = 0;
   for (std::size_t at = 0; at < text.size();) {
     const GlyphMetrics* metrics = glyph(nextCodePoint(text, at));
-    sum += scaled64(metrics ? metrics->advance : face_.missingAdvance, pixels_, face_.unitsPerEm);
+    sum += scaled64(metrics ? metrics->advance : face_->missingAdvance, pixels_, face_->unitsPerEm);
   }
   return static_cast<int>((sum + 32) >> 6);
 }
@@ -75,7 +75,7 @@ TextMeasure::Ink TextMeasure::ink(std::string_view text) const {
   if (!any) return {0, -1};
   // Whole rows that the outline reaches into.
   const auto rows = [&](int units) {
-    const std::int64_t fixed = scaled64(std::abs(units), pixels_, face_.unitsPerEm);
+    const std::int64_t fixed = scaled64(std::abs(units), pixels_, face_->unitsPerEm);
     const int whole = static_cast<int>((fixed + 63) >> 6);
     return units < 0 ? -whole : whole;
   };

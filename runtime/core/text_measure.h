@@ -32,7 +32,7 @@ class TextMeasure {
  private:
   const GlyphMetrics* glyph(char32_t codePoint) const;
 
-  const FaceMetrics& face_;
+  const FaceMetrics* face_ = nullptr;
   int pixels_ = 0;
   int ascent_ = 0, descent_ = 0;
 };

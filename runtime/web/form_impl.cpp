@@ -72,6 +72,20 @@ std::string FormImpl::fontOf(const FontSpec* font) const {
   return std::string(chosen.weight >= 700 ? "700 " : "400 ") + std::to_string(fontPixels(chosen.points)) + "px " + family;
 }
 
+// Text is measured from the embedded font files, as on the desktop, so that every engine breaks the
+// captions at the same blanks and sets the lines at the same rows; the canvas measures only the
+// system's fonts of a layout that embeds none.
+std::optional<TextMeasure> FormImpl::measureOf(const FontSpec* font) const {
+  const FontSpec chosen = font ? *font : (layout_.font ? *layout_.font : FontSpec{"sans-serif"});
+  const FaceMetrics* face = layout_.fonts.size != 0 ? faceOfWeight(embeddedFaces(), chosen.weight) : nullptr;
+  if (!face) return std::nullopt;
+  return TextMeasure(*face, fontPixels(chosen.points));
+}
+
+int FormImpl::textWidth(const WebControl& control, std::string_view text) const {
+  return control.measure ? control.measure->width(text) : rounded(page::textWidth(control.font, text));
+}
+
 WebControl& FormImpl::add(std::string_view name, ControlKind kind, std::string_view container) {
   auto control = std::make_unique<WebControl>();
   control->index = static_cast<int>(all_.size());
@@ -99,7 +113,7 @@ void FormImpl::build() {
       font = frame->row->font;
       container = frame->row->container;
     }
-    return fontOf(font);
+    return font;
   };
   auto containerOf = [this](std::string_view name) -> std::string_view {
     if (name.empty()) return layout_.name;
@@ -112,7 +126,8 @@ void FormImpl::build() {
   for (const ControlRow* row : frameBuildOrder(layout_)) {
     WebControl& frame = add(row->name, ControlKind::Frame, containerOf(row->container));
     frame.row = row;
-    frame.font = fontOfRow(*row);
+    frame.font = fontOf(fontOfRow(*row));
+    frame.measure = measureOf(fontOfRow(*row));
     buildControl(frame);
   }
   for (const ControlRow& row : layout_.controls) {
@@ -121,7 +136,8 @@ void FormImpl::build() {
       throw std::invalid_argument("layout: " + std::string(row.name) + " belongs in another table");
     WebControl& control = add(row.name, row.kind, containerOf(row.container));
     control.row = &row;
-    control.font = fontOfRow(row);
+    control.font = fontOf(fontOfRow(row));
+    control.measure = measureOf(fontOfRow(row));
     buildControl(control);
   }
   for (const ShapeRow& row : layout_.shapes) {
@@ -149,9 +165,14 @@ void FormImpl::buildControl(WebControl& control) {
   const ControlRow& row = *control.row;
   const std::string_view id = row.name;
   const int width = toPixels(row.width), height = toPixels(row.height);
-  const page::FontMetrics metrics = page::fontMetrics(control.font);
-  control.ascent = rounded(metrics.ascent);
-  control.lineHeight = control.ascent + rounded(metrics.descent);
+  if (control.measure) {
+    control.ascent = control.measure->ascent();
+    control.lineHeight = control.measure->lineHeight();
+  } else {
+    const page::FontMetrics metrics = page::fontMetrics(control.font);
+    control.ascent = rounded(metrics.ascent);
+    control.lineHeight = control.ascent + rounded(metrics.descent);
+  }
   const std::string common = placeOf(row) + "font:" + control.font + ";--line:" + px(control.lineHeight) + ";";
   const bool hidden = (row.settings & kHidden) != 0;
   control.visible = !hidden;
@@ -181,7 +202,7 @@ void FormImpl::buildControl(WebControl& control) {
                              colourProperty("color", row.fore));
       if (!row.caption.empty()) {
         page::setLines(id, row.caption);
-        const int gap = rounded(page::textWidth(control.font, row.caption)) + 4;
+        const int gap = textWidth(control, row.caption) + 4;
         page::setProperty(id, "--caption-width", px(gap));
       }
       break;
@@ -304,9 +325,7 @@ void FormImpl::showCaption(WebControl& label) {
   const bool bordered = (row.settings & kSingleBorder) != 0;
   const int width = toPixels(row.width) - (bordered ? 2 : 0), height = toPixels(row.height) - (bordered ? 2 : 0);
   const std::string_view caption = label.caption;
-  const auto advance = [&](std::size_t start, std::size_t end) {
-    return rounded(page::textWidth(label.font, caption.substr(start, end - start)));
-  };
+  const auto advance = [&](std::size_t start, std::size_t end) { return textWidth(label, caption.substr(start, end - start)); };
   const std::vector<LineRange> ranges = wrapCaption(caption, width, advance);
   std::string lines;
   for (const LineRange& line : ranges) {
@@ -318,9 +337,14 @@ void FormImpl::showCaption(WebControl& label) {
   if (count * label.lineHeight > height) { // the ink is measured only when the lines may be cut
     const std::string_view first = caption.substr(ranges.front().start, ranges.front().end - ranges.front().start);
     const std::string_view last = caption.substr(ranges.back().start, ranges.back().end - ranges.back().start);
-    lift = captionLift(count, label.lineHeight, label.ascent, height,
-                       -static_cast<int>(std::ceil(page::ink(label.font, first).ascent)),
-                       static_cast<int>(std::ceil(page::ink(label.font, last).descent)) - 1);
+    if (label.measure) {
+      lift = captionLift(count, label.lineHeight, label.ascent, height, label.measure->ink(first).top,
+                         label.measure->ink(last).bottom);
+    } else {
+      lift = captionLift(count, label.lineHeight, label.ascent, height,
+                         -static_cast<int>(std::ceil(page::ink(label.font, first).ascent)),
+                         static_cast<int>(std::ceil(page::ink(label.font, last).descent)) - 1);
+    }
   }
   page::setProperty(row.name, "--lift", px(-lift));
   page::setLines(row.name, lines);

@@ -8,10 +8,12 @@
 #include "runtime/forms_runtime.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/keyboard.h"
+#include "runtime/core/text_measure.h"
 #include "runtime/core/timer_rules.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@ struct WebControl {
   const ShapeRow* shape = nullptr;
   const TimerRow* timer = nullptr;
   std::string font; // as CSS and the canvas name it
+  std::optional<TextMeasure> measure; // from the embedded font's own metrics, when the layout embeds it
   int lineHeight = 0, ascent = 0;
 
   std::string caption; // label
@@ -96,6 +99,8 @@ class FormImpl {
   void deliver(const std::function<void()>& handler);
   WebControl* at(int index) const;
   std::string fontOf(const FontSpec* font) const;
+  std::optional<TextMeasure> measureOf(const FontSpec* font) const;
+  int textWidth(const WebControl& control, std::string_view text) const;
 
   const FormLayout& layout_;
   ControlTable controls_;
