@@ -37,6 +37,7 @@ enum Setting : unsigned {
   kSingleBorder = 1u << 2,  // label: single-line border
   kGraphical = 1u << 3,     // command button: the face is drawn in the back colour
   kHidden = 1u << 4,        // not visible at start
+  kNumeric = 1u << 5,       // text box: holds a number (a touch screen offers its keyboard for numbers)
 };
 
 struct ScrollRange {

@@ -5,6 +5,7 @@
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/keyboard.h"
+#include "runtime/core/layout_extent.h"
 #include "runtime/core/layout_order.h"
 #include "runtime/core/option_group.h"
 #include "runtime/core/portable_numbers.h"
@@ -66,6 +67,26 @@ std::vector<std::string_view> names(const std::vector<const ControlRow*>& rows) 
   std::vector<std::string_view> result;
   for (const ControlRow* row : rows) result.push_back(row->name);
   return result;
+}
+
+// What a window must show whole: its own controls, a wide outline's outer half and a line's width
+// count; a frame's controls (inside the frame) and a control hidden at start do not.
+TEST(LayoutExtent, ReachOfTheWindowsOwnControls) {
+  static constexpr ControlRow controls[] = {
+      {1, "Frame", K::Frame, "", 150, 150, 1500, 750, 1, ""},
+      {2, "Inside", K::CommandButton, "Frame", 3000, 3000, 300, 300, 2, ""},
+      {3, "Hidden", K::TextBox, "", 6000, 6000, 300, 300, 0, "", kDefaultColour, kDefaultColour, nullptr, kHidden},
+      {4, "Label", K::Label, "", 0, 900, 300, 300, 0, "t"},
+  };
+  static constexpr ShapeRow shapes[] = {{5, "Stand", 0, 1200, 300, 300, ShapeForm::Rectangle, Interior::SolidFill, 0, 4}};
+  static constexpr LineRow lines[] = {{6, "Rule", "", 1500, 0, 1800, 0, 0, 3}, {7, "Inner", "Frame", 9000, 9000, 9000, 9000, 0, 1}};
+  constexpr FormLayout layout{"Reach", "reach", kDefaultColour, 3000, 3000, nullptr, controls, shapes, lines, {}, {}, {}, {}, {}};
+  const Extent extent = layoutExtent(layout);
+  EXPECT_EQ(extent.width, 1800 / 15 + 3); // the line's end pixel and its width
+  EXPECT_EQ(extent.height, 1200 / 15 - 2 + 300 / 15 + 4); // the stand with its outline
+  constexpr FormLayout empty{"Empty", "", kDefaultColour, 0, 0, nullptr, {}, {}, {}, {}, {}, {}, {}, {}};
+  EXPECT_EQ(layoutExtent(empty).width, 0);
+  EXPECT_EQ(layoutExtent(empty).height, 0);
 }
 
 TEST(LayoutOrder, TabChainHoldsTheVisibleFocusTakersByTabIndex) {

@@ -1,5 +1,6 @@
 // The page's events, handed to the program: pointer and keys by the control's number
-// (data-control), Tab for the whole window. The program decides what each does.
+// (data-control), Tab for the whole window. The program decides what each does. Pointer events, so
+// that a finger and a pen follow the mouse's rules. And the window's fit to the viewport.
 (function () {
   const keys = {' ': 1, 'Enter': 2, 'ArrowLeft': 3, 'ArrowRight': 4, 'ArrowUp': 5, 'ArrowDown': 6,
                 'PageUp': 7, 'PageDown': 8, 'Home': 9, 'End': 10};
@@ -8,25 +9,76 @@
   const takesFocus = (element) => element.matches('button, input, .scroll-bar');
   const running = () => Module.calledRun && document.documentElement.dataset.forms === 'ready';
 
+  // A window larger than the viewport is shown whole at the largest scale that fits, the layout's
+  // proportions kept; one that fits stays at its own pixels. The desktop's pictures of the controls
+  // are those of the device pixels that the scale gives.
+  let resolution = null;
+  const fit = () => {
+    const root = document.documentElement;
+    const form = document.querySelector('.window[data-width]');
+    let scale = 1;
+    if (form) {
+      const width = root.clientWidth, height = root.clientHeight;
+      if (width > 0 && height > 0)
+        scale = Math.min(1, width / Number(form.dataset.width), height / Number(form.dataset.height));
+      form.classList.toggle('fitted', scale < 1);
+      if (scale < 1) {
+        form.style.setProperty('--fit', String(scale));
+        form.style.setProperty('--fit-width', width / scale + 'px');
+        form.style.setProperty('--fit-height', height / scale + 'px');
+      }
+    }
+    root.dataset.pixels = devicePixelRatio * scale >= 1.5 ? '2x' : '1x';
+    // A browser zoom or another screen changes the ratio, not always the viewport's size.
+    if (resolution) resolution.removeEventListener('change', fit);
+    resolution = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
+    resolution.addEventListener('change', fit);
+  };
+  Module.formsFit = fit;
+  addEventListener('resize', fit);
+  fit();
+
+  // A long press of a finger or a pen offers no menu, but in the text box (its copy and paste).
+  let lastPointer = 'mouse';
+  document.addEventListener('pointerdown', (event) => { lastPointer = event.pointerType; }, true);
+  document.addEventListener('contextmenu', (event) => {
+    const field = event.target && event.target.closest && event.target.closest('input');
+    if (lastPointer !== 'mouse' && !field) event.preventDefault();
+  });
+
   document.addEventListener('mousedown', (event) => {
     const element = controlOf(event.target);
-    if (!running() || !element) return;
     // Labels, frames and shapes take no focus, and a click on them leaves it where it is.
-    if (!takesFocus(element)) event.preventDefault();
-    if (event.button === 0 && element.classList.contains('scroll-bar')) {
-      event.preventDefault();
-      const box = element.getBoundingClientRect();
-      const upper = event.clientY - box.top < Math.floor(box.height / 2) ? 1 : 0;
-      Module._forms_bar_press(number(element), upper);
-      const release = () => {
-        if (Module.formsStopBarRepeat) Module.formsStopBarRepeat();
-        Module._forms_bar_release(number(element));
-        document.removeEventListener('mouseup', release);
-        element.removeEventListener('mouseleave', release);
-      };
-      document.addEventListener('mouseup', release);
-      element.addEventListener('mouseleave', release);
-    }
+    if (running() && element && !takesFocus(element)) event.preventDefault();
+  });
+  // A half of the scroll bar held by the mouse, a finger or a pen steps it at once and then again
+  // until it lets go or leaves the bar; the page's own gestures and focus stay out of it.
+  document.addEventListener('pointerdown', (event) => {
+    const element = controlOf(event.target);
+    if (!running() || !element || !event.isPrimary || event.button !== 0 || !element.classList.contains('scroll-bar')) return;
+    event.preventDefault();
+    const box = element.getBoundingClientRect();
+    const height = element.offsetHeight; // the layout's pixels, whatever the window's scale
+    const scale = height ? box.height / height : 1;
+    const upper = (event.clientY - box.top) / scale < Math.floor(height / 2) ? 1 : 0;
+    const index = number(element), pointer = event.pointerId;
+    Module._forms_bar_press(index, upper);
+    let held = true;
+    const release = (ended) => {
+      if (!held || ended.pointerId !== pointer) return;
+      held = false;
+      if (Module.formsStopBarRepeat) Module.formsStopBarRepeat();
+      Module._forms_bar_release(index);
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture', 'pointermove'])
+        element.removeEventListener(type, type === 'pointermove' ? moved : release);
+    };
+    const moved = (move) => {
+      const now = element.getBoundingClientRect();
+      if (move.clientX < now.left || move.clientX >= now.right || move.clientY < now.top || move.clientY >= now.bottom) release(move);
+    };
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, release);
+    element.addEventListener('pointermove', moved);
+    try { element.setPointerCapture(pointer); } catch (error) { /* a pointer already gone lets go at once */ }
   });
   // The wheel over the scroll bar steps it as its arrows do: a notch up raises it, one down lowers it.
   document.addEventListener('wheel', (event) => {
@@ -39,8 +91,29 @@
     const element = controlOf(event.target);
     if (running() && element && !element.classList.contains('scroll-bar')) Module._forms_click(number(element));
   });
+  // Two taps of a finger or a pen on one control are its double click, as two clicks of the mouse;
+  // a browser that makes a double click of them as well is not heard twice.
+  const kDoubleTapMs = 500, kDoubleTapReach = 24;
+  let lastTap = null, lastDoubleTap = -Infinity;
+  document.addEventListener('pointerup', (event) => {
+    if (event.pointerType === 'mouse' || !event.isPrimary) return;
+    const element = controlOf(event.target);
+    if (!running() || !element) {
+      lastTap = null;
+      return;
+    }
+    if (lastTap && lastTap.element === element && event.timeStamp - lastTap.time < kDoubleTapMs &&
+        Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) < kDoubleTapReach) {
+      lastTap = null;
+      lastDoubleTap = event.timeStamp;
+      Module._forms_double_click(number(element));
+    } else {
+      lastTap = {element, time: event.timeStamp, x: event.clientX, y: event.clientY};
+    }
+  });
   document.addEventListener('dblclick', (event) => {
     const element = controlOf(event.target);
+    if (event.timeStamp - lastDoubleTap < 2 * kDoubleTapMs) return;
     if (running() && element) Module._forms_double_click(number(element));
   });
   document.addEventListener('keydown', (event) => {

@@ -1,6 +1,7 @@
 #include "form_impl.h"
 
 #include "runtime/core/caption_wrap.h"
+#include "runtime/core/layout_extent.h"
 #include "runtime/core/layout_order.h"
 #include "runtime/core/option_group.h"
 #include "runtime/core/units.h"
@@ -55,6 +56,8 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), controls_(layout
   page::create(layout.name, "div", "", "window", -1, "");
   page::setStyle(layout.name, colourProperty("background", layout.back) + "font:" + fontOf(layout.font) + ";");
   build();
+  const Extent extent = layoutExtent(layout);
+  page::fitWindow(layout.name, extent.width, extent.height);
   WebRuntime::get().attach(this);
 }
 
@@ -213,6 +216,7 @@ void FormImpl::buildControl(WebControl& control) {
                              ((row.settings & kCentred) ? "text-align:center;" : "") + (hidden ? "display:none;" : ""));
       page::setAttribute(id, "spellcheck", "false");
       page::setAttribute(id, "autocomplete", "off");
+      if (row.settings & kNumeric) page::setAttribute(id, "inputmode", "decimal");
       page::setValue(id, row.caption);
       break;
     }

@@ -7,7 +7,8 @@ so that the file opens from disk offline as well as over HTTP.
 
 Parts are pictures of controls as the desktop draws them, one a line: a CSS selector, a custom
 property and a PNG in base64, at 1 and 2 device pixels a pixel; the page gets each as that
-property, an image-set of the two.
+property, the one of the two that html[data-pixels] names (events.js chooses it for the device
+pixels that the window's scale gives).
 
 Fonts go in whole, packed as WOFF2 when fontTools and Brotli are there (Debian's python3-fonttools
 and python3-brotli).
@@ -42,9 +43,11 @@ def parts_style(one, two):
     # Controls drawn alike (the marks of the options) share one rule.
     rules = {}
     for (selector, prop), scales in pictures.items():
-        images = ",".join("url(data:image/png;base64,%s) %s" % (data, scale) for scale, data in sorted(scales.items()))
-        rules.setdefault("%s:image-set(%s)" % (prop, images), []).append(selector)
-    return "\n".join("%s{%s}" % (",".join(selectors), declaration) for declaration, selectors in rules.items())
+        for scale, data in sorted(scales.items()):
+            # One image in an image-set keeps its density: a 2x picture is drawn at half its size.
+            rules.setdefault((scale, "%s:image-set(url(data:image/png;base64,%s) %s)" % (prop, data, scale)), []).append(selector)
+    return "\n".join("%s{%s}" % (",".join('html[data-pixels="%s"] %s' % (scale, selector) for selector in selectors), declaration)
+                     for (scale, declaration), selectors in rules.items())
 
 
 def main():

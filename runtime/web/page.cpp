@@ -111,6 +111,13 @@ EM_JS(void, js_stopped, (), {
   document.documentElement.dataset.forms = 'stopped';
 });
 
+EM_JS(void, js_fit, (const char* id, int idLength, int width, int height), {
+  const window = document.getElementById(UTF8ToString(id, idLength));
+  window.dataset.width = width;
+  window.dataset.height = height;
+  Module.formsFit();
+});
+
 EM_JS(double, js_text_width, (const char* font, int fontLength, const char* text, int textLength), {
   const context = Module.formsMeasure || (Module.formsMeasure = document.createElement('canvas').getContext('2d'));
   const name = UTF8ToString(font, fontLength);
@@ -190,6 +197,7 @@ void repeatBar(int index, bool upper, double firstMs, double everyMs) { js_repea
 void setTitle(std::string_view title) { js_title(title.data(), size(title)); }
 void setState(std::string_view state) { js_state(state.data(), size(state)); }
 void stopped() { js_stopped(); }
+void fitWindow(std::string_view id, int width, int height) { js_fit(id.data(), size(id), width, height); }
 
 double textWidth(std::string_view font, std::string_view text) {
   return js_text_width(font.data(), size(font), text.data(), size(text));

@@ -30,6 +30,9 @@ void repeatBar(int index, bool upper, double firstMs, double everyMs);
 void setTitle(std::string_view title);
 void setState(std::string_view state); // document.documentElement.dataset.forms
 void stopped(); // after a run-time error: the window inert, the state "stopped"
+// The window's controls reach this far (CSS pixels): where the viewport is smaller, the page shows
+// the window whole, scaled down (events.js).
+void fitWindow(std::string_view id, int width, int height);
 
 // Widths and heights of text in a CSS font, in CSS pixels, unrounded.
 double textWidth(std::string_view font, std::string_view text);
