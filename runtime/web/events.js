@@ -42,7 +42,7 @@
   let lastPointer = 'mouse';
   document.addEventListener('pointerdown', (event) => { lastPointer = event.pointerType; }, true);
   document.addEventListener('contextmenu', (event) => {
-    const field = event.target && event.target.closest && event.target.closest('input');
+    const field = event.target && event.target.closest && event.target.closest('input.text-box');
     if (lastPointer !== 'mouse' && !field) event.preventDefault();
   });
 

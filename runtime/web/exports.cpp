@@ -42,7 +42,7 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_press(int index, int upper) {
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_bar_repeat(int index, int upper) {
-  if (auto* form = window()) form->barRepeated(index, upper != 0);
+  if (auto* form = window()) form->barRepeatDue(index, upper != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up) {

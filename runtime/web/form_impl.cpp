@@ -554,6 +554,7 @@ void FormImpl::barPressed(int index, bool upper) {
   if (!bar || bar->kind != ControlKind::VScrollBar || WebRuntime::get().exitStatus()) return;
   page::focus(bar->name);
   page::setClass(bar->name, upper ? "upper-held" : "lower-held", true);
+  heldHalf_ = {index, upper};
   scroll(*bar, upper ? KeyAction::Raise : KeyAction::Lower);
   page::repeatBar(index, upper, kFirstRepeatMs, kRepeatMs);
 }
@@ -564,8 +565,20 @@ void FormImpl::barRepeated(int index, bool upper) {
     scroll(*bar, upper ? KeyAction::Raise : KeyAction::Lower);
 }
 
+// A test drives the repeat of a held half itself, as it drives the timers.
+void FormImpl::barRepeatDue(int index, bool upper) {
+  if (!WebRuntime::get().ticksHeld) barRepeated(index, upper);
+}
+
+bool FormImpl::repeatHeldBar() {
+  if (heldHalf_.bar < 0) return false;
+  barRepeated(heldHalf_.bar, heldHalf_.upper);
+  return true;
+}
+
 void FormImpl::barReleased(int index) {
   WebControl* bar = at(index);
+  if (heldHalf_.bar == index) heldHalf_ = {};
   if (!bar) return;
   page::setClass(bar->name, "upper-held", false);
   page::setClass(bar->name, "lower-held", false);

@@ -82,6 +82,8 @@ class FormImpl {
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
   void barRepeated(int index, bool upper); // still held, or a notch of the wheel
+  void barRepeatDue(int index, bool upper); // the page's repeat timer of a held half, unless ticks are held
+  bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
   void barReleased(int index);
   void timerDue(int index);
 
@@ -108,6 +110,10 @@ class FormImpl {
   std::vector<const ControlRow*> chain_;
   std::function<void()> load_;
   WebControl* held_ = nullptr; // a button or option held down by Space
+  struct HeldHalf {
+    int bar = -1;
+    bool upper = false;
+  } heldHalf_; // of a scroll bar, held by a pointer
 };
 
 } // namespace forms

@@ -1,5 +1,6 @@
 // The switches with which the browser checks drive the program, in the testing page alone
-// (testing.js binds them to window.formsTesting): a set clock, held ticks, single ticks, a failing
+// (testing.js binds them to window.formsTesting): a set clock, held ticks, single ticks, a held
+// scroll bar's repeat, a failing
 // property step, the exit status, the ticks delivered and a shape's Top.
 
 #include "form_impl.h"
@@ -27,6 +28,13 @@ EMSCRIPTEN_KEEPALIVE void forms_testing_set_clock(int set, double seconds) {
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_testing_hold_ticks(int held) { forms::WebRuntime::get().ticksHeld = held != 0; }
+
+// One repeat of the scroll bar's half that a pointer holds (the page's own repeat waits while ticks
+// are held); 0 when none is held.
+EMSCRIPTEN_KEEPALIVE int forms_testing_repeat_bar() {
+  forms::FormImpl* form = forms::FormImpl::shown();
+  return form && form->repeatHeldBar();
+}
 
 EMSCRIPTEN_KEEPALIVE int forms_testing_fire_tick(const char* name) {
   forms::FormImpl* form = forms::FormImpl::shown();
