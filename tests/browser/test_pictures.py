@@ -4,8 +4,6 @@ ratio 1 and 2: the same pixels outside the texts, the texts in the same places (
 how). The states are reached as the desktop's picture suite reaches them: by pointer, on the test
 clock, with the ticks held and fired one by one."""
 
-import sys
-import unittest
 
 import page as bench
 import pictures
@@ -67,4 +65,4 @@ class ReferencePicturesAt2(ReferencePictures):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv, verbosity=2)
+    bench.main()

@@ -8,15 +8,24 @@ import functools
 import http.server
 import pathlib
 import shutil
-import sys
 import tempfile
 import threading
-import unittest
-
-from selenium.webdriver.support.ui import WebDriverWait
 
 import page as bench
 import pictures
+
+
+# Ends with true once the stopwatch's display shows the seconds given, or with false after the time given.
+COUNTED = """
+const [seconds, timeoutMs, done] = arguments;
+const display = document.getElementById('Tim'), end = performance.now() + timeoutMs;
+const look = () => {
+  if (display.value && parseFloat(display.value.replace(',', '.')) >= seconds) return done(true);
+  if (performance.now() > end) return done(false);
+  requestAnimationFrame(look);
+};
+look();
+"""
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -54,7 +63,7 @@ class ShippedPage(bench.PageTest):
         pass
 
     def tearDown(self):
-        self.page.driver.set_network_conditions(offline=False, latency=0, throughput=-1)
+        self.browser.set_offline(False)
 
     def opened(self, url):
         """The page at url once ready, and what it fetched besides itself."""
@@ -83,17 +92,15 @@ class ShippedPage(bench.PageTest):
         page = self.page
         page.click("Option2")
         page.click("Command1")
-        WebDriverWait(page.driver, 20).until(
-            lambda d: page.state()["Tim"] and float(page.state()["Tim"].replace(",", ".")) >= 0.3,
-            "the stopwatch does not count")
+        self.assertTrue(page.run_async(COUNTED, 0.3, 20000), "the stopwatch does not count")
         page.click("Command2")
         stopped = page.state()
         self.assertGreater(stopped["ballRow"], bench.px(bench.BALL_START))
-        page.driver.execute_async_script("setTimeout(arguments[0], 350)")  # three stopwatch intervals
+        page.run_async("setTimeout(arguments[0], 350)")  # three stopwatch intervals
         self.assertEqual(page.state(), stopped)
 
     def test_from_disk_offline(self):
-        self.page.driver.set_network_conditions(offline=True, latency=0, throughput=0)
+        self.browser.set_offline(True)
         self.check_page(self.copy.as_uri())
 
     def test_over_http(self):
@@ -103,4 +110,4 @@ class ShippedPage(bench.PageTest):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv, verbosity=2)
+    bench.main()

@@ -1,0 +1,55 @@
+"""Debian's WebKitGTK driven by Selenium through WebKitWebDriver (webkit2gtk-driver), in its
+MiniBrowser on the X server of the check (tests/under-x: a window manager gives the window the
+focus, as a student's has): one browser for a test file, the viewport asked for at the device
+pixel ratio asked for (GTK's GDK_SCALE, as a screen of that ratio gives it)."""
+
+import os
+import shutil
+
+from selenium import webdriver
+from selenium.webdriver.webkitgtk.options import Options
+
+from webdriver_browser import WebDriverBrowser
+
+# Where Debian's libwebkit2gtk-4.1-0 keeps the browser that WebKitWebDriver drives.
+MINIBROWSERS = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
+                "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser"]
+
+
+def driver_binary():
+    return os.environ.get("WEBKIT_WEBDRIVER") or shutil.which("WebKitWebDriver")
+
+
+def binary():
+    """WEBKIT_BROWSER names the browser; otherwise Debian's MiniBrowser; None when there is none."""
+    found = os.environ.get("WEBKIT_BROWSER") or next((b for b in MINIBROWSERS if os.access(b, os.X_OK)), None)
+    return found if found and driver_binary() else None
+
+
+def present():
+    return bool(binary())
+
+
+class Browser(WebDriverBrowser):
+    """One MiniBrowser in automation mode (an ephemeral profile of its own), quit with the object."""
+
+    name = "webkit"
+
+    def __init__(self, viewport, scale=1):
+        if not os.environ.get("DISPLAY"):
+            raise RuntimeError("WebKitGTK needs an X server: run the check under tests/under-x")
+        options = Options()
+        options.binary_location = binary()
+        options.add_argument("--automation")
+        # The browser inherits the driver's environment, and GTK takes its scale from it.
+        os.environ["GDK_SCALE"] = str(scale)
+        os.environ["GDK_DPI_SCALE"] = "1"
+        super().__init__(webdriver.WebKitGTK(executable_path=driver_binary(), options=options), scale)
+        self.fit(viewport)
+        self.check_viewport(viewport)
+
+    def fit(self, viewport):
+        """The window made as much larger than the viewport as the browser's own parts take."""
+        self.driver.set_window_rect(x=0, y=0, width=viewport[0], height=viewport[1])
+        inner = self.script("return [innerWidth, innerHeight]")
+        self.driver.set_window_rect(x=0, y=0, width=2 * viewport[0] - inner[0], height=2 * viewport[1] - inner[1])
