@@ -24,7 +24,8 @@ def chromedriver_binary():
 
 
 def present():
-    return bool(binary()) and os.access(chromedriver_binary(), os.X_OK)
+    found = binary()
+    return bool(found) and os.access(found, os.X_OK) and os.access(chromedriver_binary(), os.X_OK)
 
 
 def flags(profile):

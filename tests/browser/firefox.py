@@ -23,7 +23,8 @@ def binary():
 
 
 def present():
-    return bool(binary())
+    found = binary()
+    return bool(found) and os.access(found, os.X_OK)
 
 
 class Browser:

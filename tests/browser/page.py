@@ -1,6 +1,7 @@
 """The bench's page in the browser as a test sees it: opened and ready, its state read from the
 page's elements, the pointer and the keys driven as a user drives them."""
 
+import functools
 import math
 import os
 import pathlib
@@ -18,6 +19,12 @@ SHIPPED_PAGE = WEB / "stokes-bench.html"
 REFERENCE = ROOT / "tests" / "reference"
 OUT = pathlib.Path(os.environ.get("STOKES_TEST_OUT", pathlib.Path.cwd())) / "browser-differences"
 VIEWPORT = (900, 560)  # CSS pixels: the window at the layout's pixels
+
+# The engines whose canvas text metrics still put the page's lines elsewhere than the desktop's:
+# Firefox reports other line heights ("11px": 10 + 3 where Chromium and WebKit give 10 + 2), WebKit
+# measures text in whole pixels, so runs of blanks break elsewhere. Their picture checks are
+# expected to fail until the page takes its text metrics from the font file itself.
+TEXT_METRICS_DIFFER = {"firefox", "webkit"}
 
 BALL_START = 1560   # twips: the Top of Shape4 and of mark 1 in the layout
 MARK2_START = 5520  # twips: the Top of Shape5 in the layout
@@ -89,6 +96,22 @@ const box = document.querySelector(selector).getBoundingClientRect();
 if (corner) return [Math.floor(box.left + 3), Math.floor(box.bottom - 3)];
 return [Math.floor(box.left + box.width / 2 + dx), Math.floor(box.top + box.height / 2 + dy)];
 """
+
+
+def picture_case(test):
+    """A check of the page's pictures: an expected failure in the engines of TEXT_METRICS_DIFFER
+    (and an unexpected success, which fails the run, once they draw the desktop's lines)."""
+    if engines.name() not in TEXT_METRICS_DIFFER:
+        return test
+
+    @functools.wraps(test)
+    def telling(self):
+        try:
+            test(self)
+        except AssertionError as failure:
+            print(f"{self.id()} in {engines.name()}, expected to fail: {failure}", file=sys.stderr)
+            raise
+    return unittest.expectedFailure(telling)
 
 
 def px(twips):

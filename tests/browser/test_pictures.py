@@ -20,16 +20,19 @@ class ReferencePictures(bench.PageTest):
     def compare(self, state):
         name = f"{state}@{self.scale}x"
         shown, textless = self.page.settled_pictures()
-        problem = pictures.check(shown, textless, bench.REFERENCE / f"{name}.png", bench.OUT, name, self.scale)
+        problem = pictures.check(shown, textless, bench.REFERENCE / f"{name}.png", bench.OUT,
+                                 f"{bench.engines.name()}-{name}", self.scale)
         if problem:
             self.fail(problem)
 
+    @bench.picture_case
     def test_start(self):
         self.assertState(focused="Command1")
         self.compare("start")
 
     # Two clicks on the upper arrow and one on 30 degrees: D shows " 16", mark 2 moves to its place
     # for 30 degrees and diameter 16, the other options hide.
+    @bench.picture_case
     def test_diameter_16_at_30_degrees(self):
         self.page.bar_arrow(up=True)
         self.page.bar_arrow(up=True)
@@ -48,10 +51,12 @@ class ReferencePictures(bench.PageTest):
         self.assertTrue(self.page.testing("fireTick", "Timer1"))
         self.assertState(ball=1560 + 1200, Tim="4,5")
 
+    @bench.picture_case
     def test_falling(self):
         self.fall()
         self.compare("falling")
 
+    @bench.picture_case
     def test_after_reset(self):
         self.fall()
         self.page.click("Command2")

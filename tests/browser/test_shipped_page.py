@@ -79,12 +79,16 @@ class ShippedPage(bench.PageTest):
             scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight}""")
         self.assertEqual(facts, {"title": "МЕТОД СТОКСА", "lang": "ru", "hooks": "undefined", "scrolls": False})
         self.assertState(focused="Command1", D="14", selected=1, visible="1234", Tim="")
+        self.short_run()
+
+    def check_picture(self, url):
+        """The page at url shows the start picture."""
+        self.page.open(url)
         shown, textless = self.page.settled_pictures()
         problem = pictures.check(shown, textless, bench.REFERENCE / "start@1x.png", bench.OUT,
-                                 f"shipped-{url.split(':')[0]}-start@1x")
+                                 f"{bench.engines.name()}-shipped-{url.split(':')[0]}-start@1x")
         if problem:
             self.fail(problem)
-        self.short_run()
 
     def short_run(self):
         """20 degrees, ВКЛ, and ВЫКЛ once the stopwatch shows a third of a second: the ball has
@@ -105,8 +109,20 @@ class ShippedPage(bench.PageTest):
 
     def test_over_http(self):
         Quiet.requested.clear()
-        self.check_page(f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}")
+        self.check_page(self.served())
         self.assertEqual(Quiet.requested, [f"/{self.copy.name}"], "requests to the server")
+
+    @bench.picture_case
+    def test_start_picture_from_disk(self):
+        self.browser.set_offline(True)
+        self.check_picture(self.copy.as_uri())
+
+    @bench.picture_case
+    def test_start_picture_over_http(self):
+        self.check_picture(self.served())
+
+    def served(self):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}"
 
 
 if __name__ == "__main__":

@@ -23,7 +23,8 @@ def driver_binary():
 def binary():
     """WEBKIT_BROWSER names the browser; otherwise Debian's MiniBrowser; None when there is none."""
     found = os.environ.get("WEBKIT_BROWSER") or next((b for b in MINIBROWSERS if os.access(b, os.X_OK)), None)
-    return found if found and driver_binary() else None
+    driver = driver_binary()
+    return found if found and driver and os.access(driver, os.X_OK) else None
 
 
 def present():
