@@ -50,7 +50,21 @@ class Browser(WebDriverBrowser):
         self.check_viewport(viewport)
 
     def fit(self, viewport):
-        """The window made as much larger than the viewport as the browser's own parts take."""
-        self.driver.set_window_rect(x=0, y=0, width=viewport[0], height=viewport[1])
-        inner = self.script("return [innerWidth, innerHeight]")
-        self.driver.set_window_rect(x=0, y=0, width=2 * viewport[0] - inner[0], height=2 * viewport[1] - inner[1])
+        """The window made as much larger than the viewport as the browser's own parts take. The
+        window manager resizes it after the driver has answered: the viewport is awaited."""
+        for _ in range(3):
+            frame = self.script("return [outerWidth - innerWidth, outerHeight - innerHeight]")
+            self.driver.set_window_rect(x=0, y=0, width=viewport[0] + frame[0], height=viewport[1] + frame[1])
+            if self.async_script(VIEWPORT_SHOWN, *viewport):
+                return
+
+
+# Ends with true once the viewport has the size given, or with false after a while without it.
+VIEWPORT_SHOWN = """
+const [width, height, done] = arguments;
+const shown = () => innerWidth === width && innerHeight === height;
+if (shown()) return done(true);
+const resized = () => { if (shown()) { removeEventListener('resize', resized); done(true); } };
+addEventListener('resize', resized);
+setTimeout(() => { removeEventListener('resize', resized); done(shown()); }, 5000);
+"""
