@@ -1,31 +1,31 @@
 """Debian's headless Chromium driven by Selenium through /usr/bin/chromedriver: one browser for a
-test file, a 900 x 560 viewport at the device pixel ratio asked for, screenshots as pictures."""
+test file, the viewport asked for at the device pixel ratio asked for."""
 
-import io
 import os
 import shutil
 import tempfile
 
-from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-VIEWPORT = (900, 560)
+from webdriver_browser import WebDriverBrowser
 
 FLAGS = ["--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync", "--disable-quic"]
 
 
-def chromium_binary():
-    """CHROMIUM names the browser; otherwise chromium on PATH."""
-    found = os.environ.get("CHROMIUM") or shutil.which("chromium")
-    if not found:
-        raise RuntimeError("no chromium on PATH (Debian's chromium; or set CHROMIUM)")
-    return found
+def binary():
+    """CHROMIUM names the browser; otherwise chromium on PATH; None when there is none."""
+    return os.environ.get("CHROMIUM") or shutil.which("chromium")
 
 
 def chromedriver_binary():
     return os.environ.get("CHROMEDRIVER") or shutil.which("chromedriver") or "/usr/bin/chromedriver"
+
+
+def present():
+    found = binary()
+    return bool(found) and os.access(found, os.X_OK) and os.access(chromedriver_binary(), os.X_OK)
 
 
 def flags(profile):
@@ -37,32 +37,31 @@ def flags(profile):
     return wanted
 
 
-class Browser:
+class Browser(WebDriverBrowser):
     """One headless Chromium with its own empty profile at the device pixel ratio scale, as a
     screen of that ratio gives it (--force-device-scale-factor), quit with the object."""
 
-    def __init__(self, scale=1):
+    name = "chromium"
+    can_go_offline = True
+
+    def __init__(self, viewport, scale=1):
         self.profile = tempfile.mkdtemp(prefix="stokes-chromium-")
         options = webdriver.ChromeOptions()
-        options.binary_location = chromium_binary()
+        options.binary_location = binary()
         for flag in flags(self.profile) + [f"--force-device-scale-factor={scale}"]:
             options.add_argument(flag)
-        self.driver = webdriver.Chrome(service=Service(chromedriver_binary()), options=options)
-        self.scale = scale
-        # The viewport at exactly 900 x 560 CSS pixels, whatever the headless window's frame takes;
-        # the ratio stays the screen's (0: not overridden).
+        super().__init__(webdriver.Chrome(service=Service(chromedriver_binary()), options=options), scale)
+        # The viewport at exactly its CSS pixels, whatever the headless window's frame takes; the
+        # ratio stays the screen's (0: not overridden).
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 0, "mobile": False})
-        ratio = self.driver.execute_script("return devicePixelRatio")
-        if ratio != scale:
-            self.quit()
-            raise RuntimeError(f"the browser runs at device pixel ratio {ratio}, not {scale}")
+            "width": viewport[0], "height": viewport[1], "deviceScaleFactor": 0, "mobile": False})
+        self.check_viewport(viewport)
 
-    def screenshot(self):
-        return Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
+    def set_offline(self, offline):
+        self.driver.set_network_conditions(offline=offline, latency=0, throughput=0 if offline else -1)
 
     def quit(self):
         try:
-            self.driver.quit()
+            super().quit()
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)

@@ -7,13 +7,9 @@ import pathlib
 import struct
 import unittest
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+import sys
 
-import chromium
+import engines
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 WEB = pathlib.Path(os.environ.get("STOKES_WEB_DIR", ROOT / "build-web"))
@@ -21,6 +17,7 @@ TESTING_PAGE = WEB / "stokes-bench-testing.html"
 SHIPPED_PAGE = WEB / "stokes-bench.html"
 REFERENCE = ROOT / "tests" / "reference"
 OUT = pathlib.Path(os.environ.get("STOKES_TEST_OUT", pathlib.Path.cwd())) / "browser-differences"
+VIEWPORT = (900, 560)  # CSS pixels: the window at the layout's pixels
 
 BALL_START = 1560   # twips: the Top of Shape4 and of mark 1 in the layout
 MARK2_START = 5520  # twips: the Top of Shape5 in the layout
@@ -73,6 +70,26 @@ while (t.top('Shape4') < t.top('Shape5')) {
 return ticks;
 """
 
+# Ends once the page says it is ready, or with false after the time given.
+READY = """
+const [timeoutMs, done] = arguments;
+const root = document.documentElement;
+const ready = () => root.dataset.forms === 'ready';
+if (ready()) return done(true);
+const watch = new MutationObserver(() => { if (ready()) { watch.disconnect(); done(true); } });
+watch.observe(root, {attributes: true, attributeFilter: ['data-forms']});
+setTimeout(() => { watch.disconnect(); done(ready()); }, timeoutMs);
+"""
+
+# A point of an element in viewport pixels: its middle moved by dx, dy (as WebDriver's element
+# origin takes it), or near its lower left corner.
+POINT = """
+const [selector, dx, dy, corner] = arguments;
+const box = document.querySelector(selector).getBoundingClientRect();
+if (corner) return [Math.floor(box.left + 3), Math.floor(box.bottom - 3)];
+return [Math.floor(box.left + box.width / 2 + dx), Math.floor(box.top + box.height / 2 + dy)];
+"""
+
 
 def px(twips):
     """The pixel that a position in twips is drawn at, 15 twips a pixel, halves away from zero."""
@@ -97,57 +114,54 @@ class Page:
 
     def __init__(self, browser):
         self.browser = browser
-        self.driver = browser.driver
 
     def open(self, url, timeout=30):
-        self.driver.get(url)
-        WebDriverWait(self.driver, timeout).until(
-            lambda d: d.execute_script("return document.documentElement.dataset.forms") == "ready",
-            f"{url} did not become ready (document.documentElement.dataset.forms)")
+        self.browser.get(url)
+        if not self.browser.async_script(READY, timeout * 1000):
+            raise AssertionError(f"{url} did not become ready (document.documentElement.dataset.forms)")
         # Where the shapes that move stand at load (the layout's Tops), to read their Tops later.
-        self.driver.execute_script("""window.__stokesTops = {};
+        self.run("""window.__stokesTops = {};
             for (const id of ['Shape4', 'Shape5'])
               window.__stokesTops[id] = document.getElementById(id).getBoundingClientRect().top;""")
         return self
 
-    def element(self, name):
-        return self.driver.find_element(By.ID, name)
-
     def state(self):
-        return self.driver.execute_script(STATE)
+        return self.run(STATE)
 
     def run(self, script, *arguments):
-        return self.driver.execute_script(script, *arguments)
+        return self.browser.script(script, *arguments)
+
+    def run_async(self, script, *arguments):
+        return self.browser.async_script(script, *arguments)
 
     def testing(self, call, *arguments):
         """A call of the page's test hooks: testing('fireTick', 'Timer2')."""
-        return self.driver.execute_script(f"return window.formsTesting.{call}(...arguments)", *arguments)
+        return self.run(f"return window.formsTesting.{call}(...arguments)", *arguments)
 
     # The pointer: moves to a point of the element and clicks there, as a student does.
+    def point(self, selector, dy=0, corner=False):
+        return self.run(POINT, selector, 0, dy, corner)
+
     def click(self, name, dy=0):
-        ActionChains(self.driver).move_to_element_with_offset(self.element(name), 0, dy).click().perform()
+        self.browser.click(*self.point("#" + name, dy))
+
+    def click_selector(self, selector):
+        self.browser.click(*self.point(selector))
 
     def double_click(self, name, corner=False):
         """A double-click on the element's middle, or near its lower left corner, clear of the
         controls that a frame holds."""
-        element = self.element(name)
-        dx, dy = (3 - element.rect["width"] // 2, element.rect["height"] // 2 - 3) if corner else (0, 0)
-        ActionChains(self.driver).move_to_element_with_offset(element, dx, dy).double_click().perform()
+        self.browser.click(*self.point("#" + name, corner=corner), count=2)
 
     def bar_arrow(self, up):
         """A click on the diameter bar's upper (raises) or lower (lowers) arrow."""
-        height = self.element("VScroll1").rect["height"]
+        height = self.run("return document.getElementById('VScroll1').getBoundingClientRect().height")
         self.click("VScroll1", -height // 4 if up else height // 4)
 
     # The keyboard: keys go where the focus is.
     def key(self, key, times=1, shift=False):
         for _ in range(times):
-            chain = ActionChains(self.driver)
-            if shift:
-                chain.key_down(Keys.SHIFT).send_keys(key).key_up(Keys.SHIFT)
-            else:
-                chain.send_keys(key)
-            chain.perform()
+            self.browser.key(key, shift)
 
     def fall_to_mark2(self, start):
         return self.run(FALL_TO_MARK2, start)
@@ -155,12 +169,10 @@ class Page:
     def pointer_away(self):
         """The pointer over the window's background, hovering over no control (the desktop's pictures
         are drawn with no pointer over the window)."""
-        actions = ActionBuilder(self.driver)
-        actions.pointer_action.move_to_location(890, 550)
-        actions.perform()
+        self.browser.move(VIEWPORT[0] - 10, VIEWPORT[1] - 10)
 
     def next_frames(self):
-        self.driver.execute_async_script(
+        self.run_async(
             "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));")
 
     def settled_pictures(self):
@@ -201,7 +213,7 @@ class PageTest(unittest.TestCase):
     def setUpClass(cls):
         if not cls.page_file.is_file():
             raise FileNotFoundError(f"{cls.page_file} is missing: make web builds it")
-        cls.browser = chromium.Browser(cls.scale)
+        cls.browser = engines.start(VIEWPORT, cls.scale)
         cls.page = Page(cls.browser)
 
     @classmethod
@@ -221,3 +233,9 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(state[shape + "Row"], px(state[shape]),
                                  f"{shape} at Top {state[shape]} is drawn at row {state[shape + 'Row']}; {state}")
         return state
+
+
+def main():
+    """Runs the test file's checks in the engine of STOKES_BROWSER; skipped when it is absent."""
+    engines.skip_when_absent()
+    unittest.main(argv=sys.argv, verbosity=2)

@@ -4,8 +4,6 @@ ratio 1 and 2: the same pixels outside the texts, the texts in the same places (
 how). The states are reached as the desktop's picture suite reaches them: by pointer, on the test
 clock, with the ticks held and fired one by one."""
 
-import sys
-import unittest
 
 import page as bench
 import pictures
@@ -22,7 +20,8 @@ class ReferencePictures(bench.PageTest):
     def compare(self, state):
         name = f"{state}@{self.scale}x"
         shown, textless = self.page.settled_pictures()
-        problem = pictures.check(shown, textless, bench.REFERENCE / f"{name}.png", bench.OUT, name, self.scale)
+        problem = pictures.check(shown, textless, bench.REFERENCE / f"{name}.png", bench.OUT,
+                                 f"{bench.engines.name()}-{name}", self.scale)
         if problem:
             self.fail(problem)
 
@@ -67,4 +66,4 @@ class ReferencePicturesAt2(ReferencePictures):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv, verbosity=2)
+    bench.main()

@@ -12,7 +12,6 @@ under a stall of the page's thread made by the test itself."""
 
 import statistics
 import sys
-import unittest
 
 import page as bench
 
@@ -67,8 +66,7 @@ class RealTimers(bench.PageTest):
         clock_before = page.run(CLOCK)
         page.click("Command1")
         clock_after = page.run(CLOCK)
-        page.driver.set_script_timeout(60)
-        run = page.driver.execute_async_script(SAMPLE, SPAN_MS, STALL_MS)
+        run = page.run_async(SAMPLE, SPAN_MS, STALL_MS)
         samples, before, stall_end, after = run["samples"], run["before"], run["stallEnd"], run["after"]
 
         # The start time is the page's time of day at the click, to the single precision it is kept in.
@@ -120,4 +118,4 @@ class RealTimers(bench.PageTest):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv, verbosity=2)
+    bench.main()

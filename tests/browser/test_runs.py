@@ -6,8 +6,6 @@ one by one, 10 ms of the clock a fall tick."""
 
 import math
 import os
-import sys
-import unittest
 
 from selenium.webdriver.common.keys import Keys
 
@@ -53,9 +51,9 @@ class Runs(bench.PageTest):
         self.assertIn("Прудупреждение", state["message"])
         self.assertIn(os.environ.get("STOKES_OWNERSHIP_NOTICE", ""), state["message"])
         self.assertTrue(self.page.run("return document.getElementById('forms-message').matches(':modal')"))
-        buttons = self.page.driver.find_elements("css selector", "#forms-message button")
-        self.assertEqual([b.text for b in buttons], ["OK"])
-        buttons[0].click()
+        buttons = self.page.run("return [...document.querySelectorAll('#forms-message button')].map(b => b.textContent.trim())")
+        self.assertEqual(buttons, ["OK"])
+        self.page.click_selector("#forms-message button")
         self.assertEqual(self.page.state(), {**before, "focused": self.page.state()["focused"]})
 
         self.page.bar_arrow(up=True)
@@ -183,4 +181,4 @@ class Runs(bench.PageTest):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv, verbosity=2)
+    bench.main()

@@ -8,15 +8,24 @@ import functools
 import http.server
 import pathlib
 import shutil
-import sys
 import tempfile
 import threading
-import unittest
-
-from selenium.webdriver.support.ui import WebDriverWait
 
 import page as bench
 import pictures
+
+
+# Ends with true once the stopwatch's display shows the seconds given, or with false after the time given.
+COUNTED = """
+const [seconds, timeoutMs, done] = arguments;
+const display = document.getElementById('Tim'), end = performance.now() + timeoutMs;
+const look = () => {
+  if (display.value && parseFloat(display.value.replace(',', '.')) >= seconds) return done(true);
+  if (performance.now() > end) return done(false);
+  requestAnimationFrame(look);
+};
+look();
+"""
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -54,7 +63,7 @@ class ShippedPage(bench.PageTest):
         pass
 
     def tearDown(self):
-        self.page.driver.set_network_conditions(offline=False, latency=0, throughput=-1)
+        self.browser.set_offline(False)
 
     def opened(self, url):
         """The page at url once ready, and what it fetched besides itself."""
@@ -70,12 +79,16 @@ class ShippedPage(bench.PageTest):
             scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight}""")
         self.assertEqual(facts, {"title": "МЕТОД СТОКСА", "lang": "ru", "hooks": "undefined", "scrolls": False})
         self.assertState(focused="Command1", D="14", selected=1, visible="1234", Tim="")
+        self.short_run()
+
+    def check_picture(self, url):
+        """The page at url shows the start picture."""
+        self.page.open(url)
         shown, textless = self.page.settled_pictures()
         problem = pictures.check(shown, textless, bench.REFERENCE / "start@1x.png", bench.OUT,
-                                 f"shipped-{url.split(':')[0]}-start@1x")
+                                 f"{bench.engines.name()}-shipped-{url.split(':')[0]}-start@1x")
         if problem:
             self.fail(problem)
-        self.short_run()
 
     def short_run(self):
         """20 degrees, ВКЛ, and ВЫКЛ once the stopwatch shows a third of a second: the ball has
@@ -83,24 +96,32 @@ class ShippedPage(bench.PageTest):
         page = self.page
         page.click("Option2")
         page.click("Command1")
-        WebDriverWait(page.driver, 20).until(
-            lambda d: page.state()["Tim"] and float(page.state()["Tim"].replace(",", ".")) >= 0.3,
-            "the stopwatch does not count")
+        self.assertTrue(page.run_async(COUNTED, 0.3, 20000), "the stopwatch does not count")
         page.click("Command2")
         stopped = page.state()
         self.assertGreater(stopped["ballRow"], bench.px(bench.BALL_START))
-        page.driver.execute_async_script("setTimeout(arguments[0], 350)")  # three stopwatch intervals
+        page.run_async("setTimeout(arguments[0], 350)")  # three stopwatch intervals
         self.assertEqual(page.state(), stopped)
 
     def test_from_disk_offline(self):
-        self.page.driver.set_network_conditions(offline=True, latency=0, throughput=0)
+        self.browser.set_offline(True)
         self.check_page(self.copy.as_uri())
 
     def test_over_http(self):
         Quiet.requested.clear()
-        self.check_page(f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}")
+        self.check_page(self.served())
         self.assertEqual(Quiet.requested, [f"/{self.copy.name}"], "requests to the server")
+
+    def test_start_picture_from_disk(self):
+        self.browser.set_offline(True)
+        self.check_picture(self.copy.as_uri())
+
+    def test_start_picture_over_http(self):
+        self.check_picture(self.served())
+
+    def served(self):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}"
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv, verbosity=2)
+    bench.main()

@@ -57,13 +57,13 @@ class Screens(bench.PageTest):
     """One browser; the screen emulated anew for each case."""
 
     def emulate(self, width, height, ratio, mobile):
-        driver = self.page.driver
+        driver = self.page.browser.driver
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
         driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
 
     def tearDown(self):
-        self.emulate(*bench.chromium.VIEWPORT, 0, False)
+        self.emulate(*bench.VIEWPORT, 0, False)
 
     def assertWhole(self, what):
         """Every control inside the viewport; the window at its own pixels when it fits, else scaled
@@ -96,7 +96,7 @@ class Screens(bench.PageTest):
         for zoom in ZOOMS + tuple(reversed(ZOOMS)):
             with self.subTest(zoom=zoom):
                 self.emulate(round(LAPTOP[0] / zoom), round(LAPTOP[1] / zoom), zoom, False)
-                WebDriverWait(self.page.driver, 10).until(
+                WebDriverWait(self.page.browser.driver, 10).until(
                     lambda d: abs(d.execute_script(LAYOUT)["scale"] -
                                   min(1, d.execute_script("return document.documentElement.clientHeight") /
                                       d.execute_script("return Number(document.querySelector('.window').dataset.height)"),
@@ -112,7 +112,7 @@ class Touch(bench.PageTest):
     screen = SCREENS["phone"]
 
     def setUp(self):
-        driver = self.page.driver
+        driver = self.page.browser.driver
         width, height, ratio, _ = self.screen
         driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": True})
@@ -125,7 +125,7 @@ class Touch(bench.PageTest):
 
     def touch(self, kind, point=None, after=0.05):
         self.time += after
-        self.page.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        self.page.browser.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
             "type": kind, "touchPoints": [{"x": point[0], "y": point[1]}] if point else [], "timestamp": self.time})
 
     def tap(self, name, along=0.5, after=1.0):
@@ -137,7 +137,7 @@ class Touch(bench.PageTest):
     def until(self, what, **expected):
         """The page's state reaches these values (a tap's click comes with the next task)."""
         try:
-            WebDriverWait(self.page.driver, 10).until(
+            WebDriverWait(self.page.browser.driver, 10).until(
                 lambda d: all(self.page.state()[k] == v for k, v in expected.items()))
         except Exception:
             self.fail(f"{what}: {expected} not reached; the state: {self.page.state()}")
@@ -161,7 +161,7 @@ class Touch(bench.PageTest):
         self.assertTrue(page.testing("repeatBar"))
         self.until("the upper half held", D=" 16", bar="16")
         self.touch("touchEnd")
-        WebDriverWait(page.driver, 10).until(lambda d: not page.testing("repeatBar"), "the bar is still held")
+        WebDriverWait(page.browser.driver, 10).until(lambda d: not page.testing("repeatBar"), "the bar is still held")
         self.assertEqual(page.state()["D"], " 16")
         # The lower half, near the middle in the layout's pixels (row 21 of 41), whatever the scale.
         self.tap("VScroll1", along=21.5 / 41)
@@ -170,7 +170,7 @@ class Touch(bench.PageTest):
         self.touch("touchStart", page.run(POINT, "VScroll1", 0.75), after=1)
         self.until("the lower half pressed", D=" 14", bar="14")
         self.touch("touchCancel")
-        WebDriverWait(page.driver, 10).until(lambda d: not page.testing("repeatBar"), "a cancelled touch holds the bar")
+        WebDriverWait(page.browser.driver, 10).until(lambda d: not page.testing("repeatBar"), "a cancelled touch holds the bar")
 
         self.tap("Option2")
         self.until("20 degrees", selected=2, visible="-2--")
@@ -189,11 +189,11 @@ class Touch(bench.PageTest):
         self.tap("Label9")
         self.tap("Label9", after=0.25)
         self.until("the double tap on the title", ready="ready")
-        WebDriverWait(page.driver, 10).until(lambda d: page.state()["message"] is not None, "no notice after a double tap")
+        WebDriverWait(page.browser.driver, 10).until(lambda d: page.state()["message"] is not None, "no notice after a double tap")
         self.assertEqual(page.run("return visualViewport.scale"), 1)
         page.run("document.querySelector('#forms-message button').id = '__ok'")
         self.tap("__ok")
-        WebDriverWait(page.driver, 10).until(lambda d: page.state()["message"] is None, "the notice's OK does not close it")
+        WebDriverWait(page.browser.driver, 10).until(lambda d: page.state()["message"] is None, "the notice's OK does not close it")
         # Two taps a second apart are two clicks, no double click.
         self.tap("Label9")
         self.tap("Label9", after=1)
@@ -219,7 +219,7 @@ class Touch(bench.PageTest):
         # The mouse's right button keeps the browser's menu, as before.
         x, y = page.run(POINT, "Label1", 0.5)
         for kind in ("mousePressed", "mouseReleased"):
-            page.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            page.browser.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
                 "type": kind, "x": x, "y": y, "button": "right", "clickCount": 1})
         self.assertFalse(page.run(menu.replace("'touch'", "'mouse'"), "Label1"))
 
@@ -229,4 +229,7 @@ class TouchLandscape(Touch):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    if bench.engines.name() != "chromium":
+        print("these checks use Chromium's device emulation (STOKES_BROWSER=chromium): skipped", file=sys.stderr)
+        sys.exit(bench.engines.SKIPPED)
+    bench.main()
