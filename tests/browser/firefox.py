@@ -75,6 +75,10 @@ class Browser:
     def click(self, x, y, count=1):
         self.request("click", x=x, y=y, count=count)
 
+    def wheel(self, x, y, notches):
+        for _ in range(abs(notches)):
+            self.request("wheel", x=x, y=y, deltaY=-120 if notches < 0 else 120)
+
     def key(self, key, shift=False):
         self.request("key", key=key, shift=shift)
 

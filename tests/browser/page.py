@@ -90,6 +90,22 @@ if (corner) return [Math.floor(box.left + 3), Math.floor(box.bottom - 3)];
 return [Math.floor(box.left + box.width / 2 + dx), Math.floor(box.top + box.height / 2 + dy)];
 """
 
+# The wheel events that the page has had since the first count.
+WHEELS = """
+if (window.__stokesWheels === undefined) {
+  window.__stokesWheels = 0;
+  addEventListener('wheel', () => ++window.__stokesWheels, true);
+}
+return window.__stokesWheels;
+"""
+
+# Ends with true once the page has had the wheel events given, or with false after the time given.
+WHEELS_HAD = """
+const [count, timeoutMs, done] = arguments, end = performance.now() + timeoutMs;
+const look = () => window.__stokesWheels >= count ? done(true) : performance.now() > end ? done(false) : setTimeout(look, 10);
+look();
+"""
+
 
 def px(twips):
     """The pixel that a position in twips is drawn at, 15 twips a pixel, halves away from zero."""
@@ -157,6 +173,14 @@ class Page:
         """A click on the diameter bar's upper (raises) or lower (lowers) arrow."""
         height = self.run("return document.getElementById('VScroll1').getBoundingClientRect().height")
         self.click("VScroll1", -height // 4 if up else height // 4)
+
+    def wheel(self, name, notches):
+        """The wheel turned over the element's middle, a notch at a time: up for negative notches;
+        done once the page has had every notch (an engine may hand wheel events on later)."""
+        before = self.run(WHEELS)
+        self.browser.wheel(*self.point("#" + name), notches)
+        if not self.run_async(WHEELS_HAD, before + abs(notches), 5000):
+            raise AssertionError(f"the page had {self.run(WHEELS) - before} of {abs(notches)} wheel notches")
 
     # The keyboard: keys go where the focus is.
     def key(self, key, times=1, shift=False):

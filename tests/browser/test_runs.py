@@ -136,6 +136,15 @@ class Runs(bench.PageTest):
                 self.page.key(key)
                 self.assertState(focused="VScroll1", bar=str(bar), D=f" {bar}", mark2=bench.MARK2_START)
 
+    # The wheel over the diameter bar: a notch a step, up raises, no notch past an end; over another
+    # control it leaves the bar alone.
+    def test_diameter_bar_wheel(self):
+        for name, notches, bar in (("VScroll1", -1, 15), ("VScroll1", -2, 16), ("VScroll1", 1, 15),
+                                   ("VScroll1", 3, 14), ("Frame1", -1, 14), ("D", -1, 14), ("VScroll1", -1, 15)):
+            with self.subTest(over=name, notches=notches):
+                self.page.wheel(name, notches)
+                self.assertState(bar=str(bar), D=f" {bar}", mark2=bench.MARK2_START)
+
     # A failing property step ends its handler there: the steps before it stay done, the error
     # dialog shows the message that names the control, its kind and the property, the timers stop,
     # and no click, double-click, key or tick reaches a handler any more.

@@ -8,6 +8,7 @@ from PIL import Image
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.keys import Keys
 
 SCRIPT_TIMEOUT = 60  # seconds an asynchronous script may take (a run on the real timers takes a few)
@@ -53,6 +54,12 @@ class WebDriverBrowser:
 
     def click(self, x, y, count=1):
         self.pointer(x, y, count)
+
+    def wheel(self, x, y, notches):
+        """The wheel turned over a point, a notch (120) an event: up for negative notches."""
+        for _ in range(abs(notches)):
+            ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_viewport(x, y), 0,
+                                                         -120 if notches < 0 else 120).perform()
 
     def key(self, key, shift=False):
         chain = ActionChains(self.driver)

@@ -1,10 +1,12 @@
 """Debian's WebKitGTK driven by Selenium through WebKitWebDriver (webkit2gtk-driver), in its
 MiniBrowser on the X server of the check (tests/under-x: a window manager gives the window the
 focus, as a student's has): one browser for a test file, the viewport asked for at the device
-pixel ratio asked for (GTK's GDK_SCALE, as a screen of that ratio gives it)."""
+pixel ratio asked for (GTK's GDK_SCALE, as a screen of that ratio gives it). The wheel is the X
+server's own (xdotool): WebKitWebDriver's wheel action drops notches."""
 
 import os
 import shutil
+import subprocess
 
 from selenium import webdriver
 from selenium.webdriver.webkitgtk.options import Options
@@ -49,6 +51,26 @@ class Browser(WebDriverBrowser):
         self.fit(viewport)
         self.check_viewport(viewport)
 
+    def wheel(self, x, y, notches):
+        """Real wheel notches (X buttons 4 up and 5 down) over the viewport point, each awaited in
+        the page, where the viewport's place on the screen is read from the X pointer's events."""
+        origin = self.script(X_EVENTS)
+        if origin is None:
+            for point in ((x, y + 60), (x + 7, y + 67)):  # two moves: at least one is a move
+                self.xdotool("mousemove", *(round(c * self.scale) for c in point))
+            origin = self.async_script(X_ORIGIN)
+            if origin is None:
+                raise RuntimeError("the page saw no move of the X server's pointer")
+        self.xdotool("mousemove", *(round((o + c) * self.scale) for o, c in zip(origin, (x, y))))
+        for _ in range(abs(notches)):
+            self.xdotool("click", "4" if notches < 0 else "5")
+            seen = self.async_script(X_WHEEL)
+            if seen is None or abs(seen[0] - x) > 1 or abs(seen[1] - y) > 1:
+                raise RuntimeError(f"a wheel notch at {x}, {y} reached the page at {seen}")
+
+    def xdotool(self, *arguments):
+        subprocess.run(["xdotool", *map(str, arguments)], check=True)
+
     def fit(self, viewport):
         """The window made as much larger than the viewport as the browser's own parts take. The
         window manager resizes it after the driver has answered: the viewport is awaited."""
@@ -67,4 +89,30 @@ if (shown()) return done(true);
 const resized = () => { if (shown()) { removeEventListener('resize', resized); done(true); } };
 addEventListener('resize', resized);
 setTimeout(() => { removeEventListener('resize', resized); done(shown()); }, 5000);
+"""
+
+# Watches the page for the X server's pointer: where the viewport stands on the screen (from the
+# last mouse event) and each wheel notch. Returns that place, or None before any event.
+X_EVENTS = """
+if (!window.__stokesX) {
+  window.__stokesX = {origin: null, wheels: []};
+  const seen = (event) => { window.__stokesX.origin = [event.screenX - event.clientX, event.screenY - event.clientY]; };
+  addEventListener('mousemove', seen, true);
+  addEventListener('wheel', (event) => { seen(event); window.__stokesX.wheels.push([event.clientX, event.clientY]); }, true);
+}
+return window.__stokesX.origin;
+"""
+
+# Ends with the viewport's place on the screen once a mouse event has shown it, or null after a while.
+X_ORIGIN = """
+const done = arguments[0], end = performance.now() + 5000;
+const look = () => window.__stokesX.origin || performance.now() > end ? done(window.__stokesX.origin) : setTimeout(look, 10);
+look();
+"""
+
+# Ends with the place of the next wheel notch in the viewport, or null after a while without one.
+X_WHEEL = """
+const done = arguments[0], end = performance.now() + 5000, wheels = window.__stokesX.wheels;
+const look = () => wheels.length ? done(wheels.shift()) : performance.now() > end ? done(null) : setTimeout(look, 10);
+look();
 """
