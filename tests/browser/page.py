@@ -5,9 +5,8 @@ import math
 import os
 import pathlib
 import struct
-import unittest
-
 import sys
+import unittest
 
 import engines
 
@@ -81,13 +80,13 @@ watch.observe(root, {attributes: true, attributeFilter: ['data-forms']});
 setTimeout(() => { watch.disconnect(); done(ready()); }, timeoutMs);
 """
 
-# A point of an element in viewport pixels: its middle moved by dx, dy (as WebDriver's element
+# A point of an element in viewport pixels: its middle moved down by dy (as WebDriver's element
 # origin takes it), or near its lower left corner.
 POINT = """
-const [selector, dx, dy, corner] = arguments;
+const [selector, dy, corner] = arguments;
 const box = document.querySelector(selector).getBoundingClientRect();
 if (corner) return [Math.floor(box.left + 3), Math.floor(box.bottom - 3)];
-return [Math.floor(box.left + box.width / 2 + dx), Math.floor(box.top + box.height / 2 + dy)];
+return [Math.floor(box.left + box.width / 2), Math.floor(box.top + box.height / 2 + dy)];
 """
 
 # The wheel events that the page has had since the first count.
@@ -156,7 +155,7 @@ class Page:
 
     # The pointer: moves to a point of the element and clicks there, as a student does.
     def point(self, selector, dy=0, corner=False):
-        return self.run(POINT, selector, 0, dy, corner)
+        return self.run(POINT, selector, dy, corner)
 
     def click(self, name, dy=0):
         self.browser.click(*self.point("#" + name, dy))

@@ -7,6 +7,7 @@ server's own (xdotool): WebKitWebDriver's wheel action drops notches."""
 import os
 import shutil
 import subprocess
+import sysconfig
 
 from selenium import webdriver
 from selenium.webdriver.webkitgtk.options import Options
@@ -14,8 +15,7 @@ from selenium.webdriver.webkitgtk.options import Options
 from webdriver_browser import WebDriverBrowser
 
 # Where Debian's libwebkit2gtk-4.1-0 keeps the browser that WebKitWebDriver drives.
-MINIBROWSERS = ["/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser",
-                "/usr/lib/aarch64-linux-gnu/webkit2gtk-4.1/MiniBrowser"]
+MINIBROWSER = f"/usr/lib/{sysconfig.get_config_var('MULTIARCH')}/webkit2gtk-4.1/MiniBrowser"
 
 
 def driver_binary():
@@ -24,7 +24,7 @@ def driver_binary():
 
 def binary():
     """WEBKIT_BROWSER names the browser; otherwise Debian's MiniBrowser; None when there is none."""
-    found = os.environ.get("WEBKIT_BROWSER") or next((b for b in MINIBROWSERS if os.access(b, os.X_OK)), None)
+    found = os.environ.get("WEBKIT_BROWSER") or (MINIBROWSER if os.access(MINIBROWSER, os.X_OK) else None)
     driver = driver_binary()
     return found if found and driver and os.access(driver, os.X_OK) else None
 
