@@ -10,6 +10,7 @@
 #include "runtime/core/option_group.h"
 #include "runtime/core/portable_numbers.h"
 #include "runtime/core/program.h"
+#include "runtime/core/text_measure.h"
 #include "runtime/core/timer_rules.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,34 @@ TEST(LayoutExtent, ReachOfTheWindowsOwnControls) {
   constexpr FormLayout empty{"Empty", "", kDefaultColour, 0, 0, nullptr, {}, {}, {}, {}, {}, {}, {}, {}};
   EXPECT_EQ(layoutExtent(empty).width, 0);
   EXPECT_EQ(layoutExtent(empty).height, 0);
+}
+
+// A face of 1000 units an em: a blank, "A" and "Ж"; everything else is the font's missing glyph.
+constexpr GlyphMetrics kGlyphs[] = {{0x20, 250, 0, 0}, {0x41, 610, -10, 700}, {0x416, 900, -200, 720}};
+constexpr FaceMetrics kFace{400, 1000, 800, 200, kGlyphs, 3, 500};
+
+TEST(TextMeasure, AdvancesCutTo64thsAndSummedHeightsRounded) {
+  const TextMeasure measure(kFace, 10);
+  EXPECT_EQ(measure.ascent(), 8);
+  EXPECT_EQ(measure.descent(), 2);
+  EXPECT_EQ(measure.lineHeight(), 10);
+  EXPECT_EQ(measure.width(""), 0);
+  EXPECT_EQ(measure.width(" "), 3);                        // 2.5 rounds up
+  EXPECT_EQ(measure.width("AAA"), 18);                     // 3 x 6.09375 = 18.28
+  EXPECT_EQ(measure.width("\xD0\x96"), 9);                // "Ж", two bytes of UTF-8
+  EXPECT_EQ(measure.width("?"), 5);                        // missing: the .notdef advance
+  EXPECT_EQ(measure.width("\xD0"), 5);                     // a cut sequence: one missing character
+  EXPECT_EQ(measure.width("   "), 8);                      // 7.5 in all, not three blanks of 3
+}
+
+TEST(TextMeasure, InkCoversTheRowsTheOutlinesReach) {
+  const TextMeasure measure(kFace, 10);
+  const TextMeasure::Ink ink = measure.ink("A \xD0\x96");
+  EXPECT_EQ(ink.top, -8);   // 7.2 pixels up: into the eighth row above the baseline
+  EXPECT_EQ(ink.bottom, 1); // 2 pixels down: the second row below it
+  const TextMeasure::Ink blank = measure.ink("  ?");
+  EXPECT_EQ(blank.top, 0);
+  EXPECT_EQ(blank.bottom, -1);
 }
 
 TEST(LayoutOrder, TabChainHoldsTheVisibleFocusTakersByTabIndex) {

@@ -29,11 +29,12 @@ char32_t nextCodePoint(std::string_view text, std::size_t& at) {
   return code;
 }
 
-// Font units at a pixel size, in 1/64 pixel: rounded for the font's own heights, cut for advances.
+// Font units at a pixel size in 1/64 pixel, cut there, as advances are.
 std::int64_t scaled64(int units, int pixels, int unitsPerEm) {
   return static_cast<std::int64_t>(units) * pixels * 64 / unitsPerEm;
 }
 
+// The font's own heights: rounded to 1/64 pixel, then to whole pixels.
 int roundedPixels(int units, int pixels, int unitsPerEm) {
   const std::int64_t exact = static_cast<std::int64_t>(units) * pixels * 64;
   const std::int64_t fixed = (exact + unitsPerEm / 2) / unitsPerEm; // to 1/64 pixel

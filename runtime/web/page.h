@@ -34,7 +34,8 @@ void stopped(); // after a run-time error: the window inert, the state "stopped"
 // the window whole, scaled down (events.js).
 void fitWindow(std::string_view id, int width, int height);
 
-// Widths and heights of text in a CSS font, in CSS pixels, unrounded.
+// Widths and heights of text in a CSS font, in CSS pixels, unrounded, as the canvas gives them: for
+// the system's fonts of a layout that embeds none (embedded fonts are measured from their files).
 double textWidth(std::string_view font, std::string_view text);
 struct FontMetrics {
   double ascent, descent; // of the font

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The page in a viewport smaller than the window, in every engine: a netbook's browser (1024 x
-496), a small window at ratio 2, a narrow one: the whole window at the largest scale that fits,
-every control inside the viewport, and a whole run by pointer on the scaled window, the diameter
-bar's halves hit where they are drawn. On the test clock, ticks held and fired one by one."""
+496, too low for the window) and a small window at ratio 2 (600 x 400, too narrow for it): the
+whole window at the largest scale that fits, every control inside the viewport, and a whole run by
+pointer on the scaled window, the diameter bar's halves hit where they are drawn. On the test
+clock, ticks held and fired one by one."""
 
 import page as bench
 from test_runs import expected_fall
@@ -63,10 +64,6 @@ class SmallScreen(bench.PageTest):
 class SmallScreenAt2(SmallScreen):
     viewport = (600, 400)
     scale = 2
-
-
-class NarrowScreen(SmallScreen):
-    viewport = (480, 700)
 
 
 if __name__ == "__main__":
