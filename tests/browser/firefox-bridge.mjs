@@ -4,8 +4,7 @@
 //   node firefox-bridge.mjs <firefox program> <width> <height> <device pixel ratio>
 // Requests: {op: 'open', url}, {op: 'script', body, args}, {op: 'asyncScript', body, args},
 // {op: 'move', x, y}, {op: 'click', x, y, count}, {op: 'wheel', x, y, deltaY}, {op: 'key', key, shift},
-// {op: 'screenshot'},
-// {op: 'quit'}. A script's body is a function's body that reads `arguments`, as WebDriver's
+// {op: 'screenshot'}, {op: 'quit'}. A script's body is a function's body that reads `arguments`, as WebDriver's
 // execute script takes it; an async script's last argument is the callback that ends it.
 // Answers: {value} or {error}.
 import readline from 'node:readline';
