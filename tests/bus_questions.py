@@ -149,6 +149,15 @@ def replies_ordinarily(bus, service, path, interface):
     return interface.startswith(ATSPI) and interface != "org.a11y.atspi.Application"
 
 
+def path_named(bus, service, name):
+    for path in objects_of(bus, service):
+        got = bus.call_sync(service, path, PROPERTIES, "Get", GLib.Variant("(ss)", (ATSPI + "Accessible", "Name")),
+                            None, 0, 5000, None).unpack()[0]
+        if got == name:
+            return path
+    return None
+
+
 def ask_everything(bus, service, path):
     interfaces = described(bus, service, path).findall("interface")
     for interface in interfaces:
@@ -206,8 +215,9 @@ def main():
     return 0
 
 
-try:
-    sys.exit(main())
-except Gone:
-    print(f"the program ended after {questions} questions")
-    sys.exit(1)
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Gone:
+        print(f"the program ended after {questions} questions")
+        sys.exit(1)
