@@ -389,11 +389,7 @@ class BusQuestionFilter final : public QDBusVirtualObject {
         const bool clipRight = xClip == kClipMaximum || xClip == kClipBoth;
         const int from = firstWhere([&](qint64 l, qint64 r) { return clipLeft ? l >= left : r > left; });
         const int to = firstWhere([&](qint64 l, qint64 r) { return clipRight ? r > right : l >= right; });
-        int first = from;
-        while (first < to && !inside(text->characterRect(first).left(), qint64(text->characterRect(first).left()) +
-                                         text->characterRect(first).width(), left, right, xClip))
-          ++first; // characters of no width at the box's edge
-        if (first < to) ranges.append({first, to, text->text(first, to)});
+        if (from < to) ranges.append({from, to, text->text(from, to)});
       }
       lineStart = lineEnd;
     }
