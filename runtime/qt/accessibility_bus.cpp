@@ -223,7 +223,9 @@ class BusQuestionFilter final : public QDBusVirtualObject {
     if (!object) return refuse(message, connection, QDBusError::UnknownObject);
     const QList<QVariant> arguments = message.arguments();
     const QString interface = arguments.at(0).toString();
-    const InterfaceDescription* described = interface.startsWith(kAtspi) ? describe(interface, message.path()) : nullptr;
+    // (the application's interface is the root's alone)
+    const bool carried = interface.startsWith(kAtspi) && (interface != kApplication || message.path() == kRoot);
+    const InterfaceDescription* described = carried ? describe(interface, message.path()) : nullptr;
     if (!described) return refuse(message, connection, QDBusError::UnknownInterface);
     if (member == QLatin1String("GetAll")) {
       QVariantMap all;
