@@ -145,7 +145,8 @@ def replies_ordinarily(bus, service, path, interface):
     actions only where the object has an action at index 0, the application's bus address never
     (the toolkit keeps no bus of the application's own)."""
     if interface == "org.a11y.atspi.Action":
-        return ask(bus, service, path, PROPERTIES, "Get", "ss", [interface, "NActions"])[0] > 0
+        count = ask(bus, service, path, PROPERTIES, "Get", "ss", [interface, "NActions"])
+        return isinstance(count, Reply) and count[0] > 0
     return interface.startswith(ATSPI) and interface != "org.a11y.atspi.Application"
 
 
