@@ -12,6 +12,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+import bus_questions
+
 DEADLINE_MS = 2000
 STARTUP_SECONDS = 30
 INT_MIN, INT_MAX = -2**31, 2**31 - 1
@@ -107,9 +109,10 @@ def check_answers(title, table_title):
     expect("title", "character at the end", text.getCharacterAtOffset(12), 0)
     first = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
     last = text.getCharacterExtents(11, pyatspi.DESKTOP_COORDS)
-    whole_range = text.getRangeExtents(0, 12, pyatspi.DESKTOP_COORDS)
-    if not (first[2] > 0 and last[0] > first[0] and whole_range[2] >= last[0] + last[2] - first[0]):
-        fail(f"title: extents do not follow the text: first {first}, last {last}, all {whole_range}")
+    if not (first[2] > 0 and last[0] > first[0]):
+        fail(f"title: character extents do not follow the text: first {first}, last {last}")
+    check_range_extents("title", text, [(0, 1), (2, 5), (11, 12), (0, 12), (0, -1), (5, 6)])
+    check_bounded_ranges(text)
     # The table's title shows on four lines; the lines are those drawn.
     lines = []
     offset = 0
@@ -120,6 +123,62 @@ def check_answers(title, table_title):
         offset = end
     expect("table title", "lines", [line.strip() for line in lines],
            ["Зависимость", "коэффициента", "вязкости от", "температуры"])
+
+
+def box_around(a, b):
+    """The smallest box (x, y, width, height) around two boxes."""
+    left, top = min(a[0], b[0]), min(a[1], b[1])
+    return (left, top, max(a[0] + a[2], b[0] + b[2]) - left, max(a[1] + a[3], b[1] + b[3]) - top)
+
+
+def check_range_extents(where, text, ranges):
+    """A range's box on one line: exactly the box around its first and its last character, in the
+    screen's coordinates and the window's."""
+    for start, end in ranges:
+        last = (text.characterCount if end == -1 else end) - 1
+        for coordinates in (pyatspi.DESKTOP_COORDS, pyatspi.WINDOW_COORDS):
+            wanted = box_around(text.getCharacterExtents(start, coordinates),
+                                text.getCharacterExtents(last, coordinates))
+            expect(where, f"extents of {start}..{end} ({coordinates})",
+                   tuple(text.getRangeExtents(start, end, coordinates)), wanted)
+
+
+def check_bounded_ranges(text):
+    """The title's text within boxes: the characters that a box cuts count as the clips say. Asked
+    over the bus itself: the library's own reading of a range that is not empty crashes."""
+    bus = bus_questions.connect()
+    service = bus_questions.find_application(bus, sys.argv[1])
+    path = bus_questions.path_named(bus, service, "Метод Стокса")
+
+    def bounded(box, coordinates, x_clip, y_clip):
+        reply = bus.call_sync(service, path, "org.a11y.atspi.Text", "GetBoundedRanges",
+                              GLib.Variant("(iiiiuuu)", (*box, coordinates, x_clip, y_clip)), None, 0, DEADLINE_MS,
+                              None)
+        return [(start, end, content) for start, end, content, _ in reply.unpack()[0]]
+
+    none, low, high, both = (pyatspi.TEXT_CLIP_NONE, pyatspi.TEXT_CLIP_MIN, pyatspi.TEXT_CLIP_MAX,
+                             pyatspi.TEXT_CLIP_BOTH)
+    whole = text.getRangeExtents(0, 12, pyatspi.DESKTOP_COORDS)
+    expect("title", "text in the box around it", bounded(whole, pyatspi.DESKTOP_COORDS, both, both),
+           [(0, 12, "Метод Стокса")])
+    expect("title", "text in a box far from it",
+           list(text.getBoundedRanges(0, 0, 10, 10, pyatspi.DESKTOP_COORDS, none, none)), [])
+    # From the middle of "т" (2) to the middle of "д" (4), on the line's full height.
+    for coordinates in (pyatspi.DESKTOP_COORDS, pyatspi.WINDOW_COORDS):
+        t = text.getCharacterExtents(2, coordinates)
+        d = text.getCharacterExtents(4, coordinates)
+        left, right = t[0] + t[2] // 2, d[0] + d[2] // 2
+        box = (left, t[1], right - left, t[3])
+        for x_clip, wanted in ((none, [(2, 5, "тод")]), (low, [(3, 5, "од")]), (high, [(2, 4, "то")]),
+                               (both, [(3, 4, "о")])):
+            expect("title", f"text in the box {box} ({coordinates}), clip {x_clip}",
+                   bounded(box, coordinates, x_clip, none), wanted)
+        # The same box from the line's middle down: cut at its top edge.
+        lower = (box[0], box[1] + box[3] // 2, box[2], box[3])
+        expect("title", f"text in the box {lower}, clipped at the top",
+               bounded(lower, coordinates, none, low), [])
+        expect("title", f"text in the box {lower}, clipped at the bottom",
+               bounded(lower, coordinates, none, high), [(2, 5, "тод")])
 
 
 def find_application(name):
@@ -191,6 +250,7 @@ def main():
                                                                          pyatspi.TEXT_BOUNDARY_WORD_START),
            ("sekundy", 5, 12))
     ask_everything("display (typed into)", typed)
+    check_range_extents("display", typed, [(0, 1), (3, 7), (5, 12), (0, -1)])
     # A long text pasted into the display: the extents of all of it still come at once.
     long_text = "7" * 30000  # the line edit holds 32767 characters at most
     display.queryEditableText().setTextContents(long_text)

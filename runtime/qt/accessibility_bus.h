@@ -1,11 +1,13 @@
 #pragma once
 
-// Two text questions of the accessibility bus (AT-SPI) are answered by the toolkit's bridge on its
-// own: the extents of a range, which it builds character by character from the first offset to the
-// last, for ever when a screen reader gives the end of the integer range, and the character at an
-// offset, of which it sends the first byte of its UTF-8 form (a Cyrillic letter arrives as a
-// negative number). Once the bridge is on the bus, a filter before it answers these two from the
-// control's text, within the text; every other question goes to the bridge as before.
+// The toolkit's bridge to the accessibility bus (AT-SPI) takes every question as it comes: it reads
+// arguments that a question may not carry (and crashes on a short one: GetAll of the properties,
+// SetCurrentValue, a property asked under the name of a method), leaves some unanswered (the text's
+// bounded ranges, the setting of the application's id), answers the extents of a range character
+// by character, for ever when a screen reader gives the end of the integer range, and sends a
+// character's first UTF-8 byte for the character. Once the bridge is on the bus, a filter before it
+// checks each question against the arguments that the bridge's own introspection lists, answers
+// those questions itself from the control's accessible interfaces, and hands the rest on.
 
 namespace forms {
 

@@ -8,7 +8,8 @@ namespace forms {
 
 // Ends the program, as an ordinary close does, when another client of the X server destroys the
 // window (xdotool windowclose, a session's clean-up): the toolkit only closes a window that is asked
-// to close, and would go on running without one.
+// to close, and would go on running without one. Another window of the program destroyed so (the
+// notice) is closed, and the program goes on.
 class WindowDestroyedFilter : public QAbstractNativeEventFilter {
  public:
   explicit WindowDestroyedFilter(QWidget* window) : window_(window) {}
