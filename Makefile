@@ -14,15 +14,19 @@
 #                       the browser page's style parts cut from the same window (bench/web-parts@*)
 #   make web            builds the bench for the browser: build-web/stokes-bench.html, one file that
 #                       opens from disk, and build-web/stokes-bench-testing.html with the test hooks
+#   make windows        cross-compiles the bench for Windows: build-windows/stokes-bench.exe, one file
+#                       that runs with nothing installed, and build-windows/stokes-bench-testing.exe
+#                       with the test switches (runtime/win32/README-tests.txt)
 BUILD := build
 WEB_BUILD := build-web
+WINDOWS_BUILD := build-windows
 # emscripten's optimizer needs Node's acorn module, which Debian keeps here.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 EVENTS ?= 2000000
 SEED ?= $(shell date +%s)
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web build deps test-deps package-deps all-deps web-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web windows build deps test-deps package-deps all-deps web-deps windows-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -65,6 +69,11 @@ web: web-deps
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
 	@ls -l $(WEB_BUILD)/stokes-bench.html $(WEB_BUILD)/stokes-bench-testing.html
 
+windows: windows-deps
+	cmake --preset windows
+	cmake --build --preset windows -j4
+	@ls -l $(WINDOWS_BUILD)/stokes-bench.exe $(WINDOWS_BUILD)/stokes-bench-testing.exe
+
 build:
 	cmake --preset default
 	cmake --build $(BUILD)
@@ -84,5 +93,8 @@ all-deps:
 web-deps:
 	scripts/install-deps web
 
+windows-deps:
+	scripts/install-deps windows
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WINDOWS_BUILD)
