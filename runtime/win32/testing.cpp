@@ -7,6 +7,9 @@
 #include "runtime/win32/runtime.h"
 #include "runtime/win32/text.h"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -110,6 +113,7 @@ void run(FormImpl& form, const std::string& line) {
 }
 
 void start(FormImpl& form) {
+  _setmode(_fileno(stdout), _O_BINARY); // one "\n" a line, as the checks read them
   CreateThread(nullptr, 0, &readCommands, form.window(), 0, nullptr);
   reply("ready");
 }
