@@ -76,6 +76,19 @@ double Fonts::width(const FontSpec& spec, std::wstring_view text) {
   return size.cx * static_cast<double>(fontPixels(spec.points)) / kEmSquare;
 }
 
+std::vector<double> Fonts::ends(const FontSpec& spec, std::wstring_view text) {
+  std::vector<int> extents(text.size());
+  std::vector<double> ends(text.size());
+  if (text.empty()) return ends;
+  HDC dc = measuring();
+  SelectObject(dc, design(spec));
+  SIZE size{};
+  GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(), &size);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    ends[i] = extents[i] * static_cast<double>(fontPixels(spec.points)) / kEmSquare;
+  return ends;
+}
+
 Fonts::Ink Fonts::ink(const FontSpec& spec, std::wstring_view text) {
   HDC dc = measuring();
   SelectObject(dc, font(spec, 1.0));

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace forms {
 
@@ -41,6 +42,9 @@ class Fonts {
   // The width of a text in the layout's pixels, from the font's design (not hinted at a size), as
   // the other backends measure it: line breaks and centring are the same at every scale.
   double width(const FontSpec& spec, std::wstring_view text);
+  // Where each character of a text ends, from its start, in the layout's pixels and by the font's
+  // design: a text drawn at these places has the width it was measured with, at every scale.
+  std::vector<double> ends(const FontSpec& spec, std::wstring_view text);
   // How far the ink of a text reaches above and below its baseline, in the layout's pixels.
   struct Ink {
     int above = 0, below = 0;

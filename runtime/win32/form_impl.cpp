@@ -599,7 +599,8 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       Win32Control* box = of(reinterpret_cast<HWND>(l));
       if (!box || !box->row) break;
       const Colour back = orDefault(box->row->back, kWhite);
-      SetTextColor(reinterpret_cast<HDC>(w), orDefault(box->row->fore, kBlack));
+      // Without text (a test's switch) the text is drawn in the back colour: nothing shows.
+      SetTextColor(reinterpret_cast<HDC>(w), Win32Runtime::get().textHidden ? back : orDefault(box->row->fore, kBlack));
       SetBkColor(reinterpret_cast<HDC>(w), back);
       if (!textBoxBrush_) textBoxBrush_ = CreateSolidBrush(back);
       return reinterpret_cast<LRESULT>(textBoxBrush_);
@@ -854,7 +855,7 @@ void FormImpl::paintContents(std::string_view container, HDC dc, std::size_t fro
 }
 
 void FormImpl::paintControl(Win32Control& control, HDC dc) {
-  const Painter painter(dc, scale_);
+  const Painter painter(dc, scale_, !Win32Runtime::get().textHidden);
   const ControlRow& row = *control.row;
   const int width = toPixels(row.width), height = toPixels(row.height);
   const int scale = deviceScale(scale_);
@@ -872,7 +873,8 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
       for (std::size_t i = 0; i < control.lines.size(); ++i) {
         const int available = width - 2 * inset;
         const double left = (row.settings & kCentred) ? (available - fonts_.width(control.font, control.lines[i])) / 2.0 : 0;
-        painter.text(font, inset + left, inset + static_cast<int>(i) * lineHeight - control.lift, control.lines[i], fore);
+        painter.text(font, inset + left, inset + static_cast<int>(i) * lineHeight - control.lift, control.lines[i],
+                     fonts_.ends(control.font, control.lines[i]), fore);
       }
       SelectClipRgn(dc, nullptr);
       if (bordered) painter.outline(0, 0, width - 1, height - 1, fore);
@@ -892,7 +894,7 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
         const std::wstring caption = toWide(row.caption);
         const int captionWidth = static_cast<int>(std::lround(fonts_.width(control.font, caption)));
         painter.fill(8, 0, captionWidth + 4, lineHeight, back);
-        painter.text(font, 8 + 2, 0, caption, fore);
+        painter.text(font, 8 + 2, 0, caption, fonts_.ends(control.font, caption), fore);
       }
       paintContents(control.name, dc);
       break;
@@ -920,7 +922,7 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
       }
       const std::wstring caption = toWide(row.caption);
       const double left = (width - fonts_.width(control.font, caption)) / 2.0 + (held ? 1 : 0);
-      painter.text(font, left, (height - lineHeight) / 2 + (held ? 1 : 0), caption, fore);
+      painter.text(font, left, (height - lineHeight) / 2 + (held ? 1 : 0), caption, fonts_.ends(control.font, caption), fore);
       if (focused) painter.focusMark(4, 4, width - 8, height - 8, fore);
       break;
     }

@@ -81,12 +81,21 @@ void Painter::line(int x1, int y1, int x2, int y2, int width, Colour colour) con
   DeleteObject(pen);
 }
 
-void Painter::text(HFONT font, double left, double top, std::wstring_view text, Colour colour) const {
+void Painter::text(HFONT font, double left, double top, std::wstring_view text, const std::vector<double>& ends,
+                   Colour colour) const {
+  if (!withText_ || text.empty()) return;
+  std::vector<INT> advances(text.size());
+  int placed = device(left);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int end = device(left + ends[i]);
+    advances[i] = end - placed;
+    placed = end;
+  }
   HGDIOBJ old = SelectObject(dc_, font);
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, colour);
   SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-  TextOutW(dc_, device(left), device(top), text.data(), static_cast<int>(text.size()));
+  ExtTextOutW(dc_, device(left), device(top), 0, nullptr, text.data(), static_cast<UINT>(text.size()), advances.data());
   SelectObject(dc_, old);
 }
 

@@ -38,6 +38,8 @@ class Win32Runtime : public Program {
   // The descriptions that a screen reader gives of the controls, besides their names.
   void describe(const FormImpl& form) const;
 
+  bool textHidden = false; // a test's switch: every text left out, all else drawn as it is
+
   // The testing build's commands (a line each); in the shipped program there are none.
   using CommandHandler = void (*)(FormImpl& form, const std::string& line);
   using StartHandler = void (*)(FormImpl& form);

@@ -81,6 +81,11 @@ void run(FormImpl& form, const std::string& line) {
     runtime.errorReport = [](std::string_view error) { reply("error " + std::string(error)); };
     return reply("ok");
   }
+  if (command == "text-hidden") {
+    runtime.textHidden = name == "1";
+    RedrawWindow(form.window(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return reply("ok");
+  }
   if (command == "status") return reply(std::to_string(runtime.exitStatus().value_or(-1)));
   if (command == "focus") return reply(form.focusedName());
   if (command == "window") { // the client area on the screen
