@@ -36,6 +36,7 @@ class Painter {
             Colour colour) const;
 
  private:
+  void fillDevice(const RECT& rect, Colour colour) const;
   HDC dc_;
   double scale_;
   bool withText_;
