@@ -277,14 +277,20 @@ void FormImpl::place() {
 }
 
 void FormImpl::applyAccessibility() {
-  // What a screen reader says of a control is its window text: the layout's name where it gives one.
+  Accessibility& accessibility = Win32Runtime::get().accessibility();
+  // A layout that lacks a control (tests take controls away) keeps the names of the others.
   for (const AccessibleRow& row : layout_.accessible) {
     Win32Control* named = control(row.control);
-    if (!named || !named->window || row.name.empty()) continue;
-    if (named->kind == ControlKind::TextBox) continue; // an edit control's text is what it holds
-    DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
+    if (!named || !named->window) continue;
+    if (!row.name.empty()) {
+      accessibility.setName(named->window, row.name);
+      // An option's or a frame's window text is its name too, for the tools that read only that.
+      if (named->kind == ControlKind::OptionButton || named->kind == ControlKind::Frame)
+        DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
+      if (named->kind == ControlKind::Label) accessibility.setValue(named->window, named->caption);
+    }
+    if (!row.description.empty()) accessibility.setDescription(named->window, row.description);
   }
-  Win32Runtime::get().describe(*this);
 }
 
 // ---- What the property steps show ------------------------------------------------------------------
@@ -309,10 +315,11 @@ void FormImpl::showCaption(Win32Control& label) {
                              -fonts_.ink(label.font, label.lines.front()).above,
                              fonts_.ink(label.font, label.lines.back()).below - 1);
   if (label.window) {
-    // The window text is what a screen reader reads, unless the layout names the label.
+    // The window text is what a screen reader reads; of a label that the layout names, its value.
+    DefWindowProcW(label.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
     const bool named = std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
                                    [&](const AccessibleRow& a) { return a.control == label.name && !a.name.empty(); });
-    if (!named) DefWindowProcW(label.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
+    if (named) Win32Runtime::get().accessibility().setValue(label.window, label.caption);
     InvalidateRect(label.window, nullptr, FALSE);
     Win32Runtime::get().changed(label);
   }
