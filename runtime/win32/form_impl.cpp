@@ -115,15 +115,7 @@ FormImpl::~FormImpl() {
 int FormImpl::pixels(double layoutPixels) const { return static_cast<int>(std::lround(layoutPixels * scale_)); }
 
 FontSpec FormImpl::fontOf(const ControlRow& row) const {
-  // A control without a font of its own takes its container's, as on the desktop.
-  const FontSpec* font = row.font;
-  for (std::string_view container = row.container; !font && !container.empty();) {
-    const Win32Control* frame = control(container);
-    if (!frame || !frame->row) break;
-    font = frame->row->font;
-    container = frame->row->container;
-  }
-  if (!font) font = layout_.font;
+  const FontSpec* font = forms::fontOf(layout_, row); // a control without one takes its container's
   return font ? *font : FontSpec{"MS Sans Serif"};
 }
 
