@@ -34,8 +34,9 @@ run: deps build
 	  echo "  xvfb-run -a $(BUILD)/stokes-bench"; exit 1; fi
 	$(BUILD)/stokes-bench
 
-# The browser page is built first, so that configuring the build finds it and adds its checks.
-test: test-deps web build
+# The browser page and the Windows program are built first, so that configuring the build finds
+# them and adds their checks.
+test: test-deps web windows build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure
 	$(MAKE) --no-print-directory test-sanitize
 

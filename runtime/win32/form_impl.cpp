@@ -673,6 +673,10 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       }
       case WM_NCPAINT: paintTextBoxEdge(control); return 0;
       case WM_NCHITTEST: return HTCLIENT;
+      case WM_CHAR:
+        // Enter and Escape do nothing in the display, as on the desktop (an edit control alone beeps).
+        if (w == L'\r' || w == L'\x1b' || w == L'\t') return 0;
+        return CallWindowProcW(control.standard, window, message, w, l);
       case WM_SETFOCUS:
       case WM_KILLFOCUS: {
         const LRESULT result = CallWindowProcW(control.standard, window, message, w, l);
