@@ -14,8 +14,9 @@
 #                       the browser page's style parts cut from the same window (bench/web-parts@*)
 #   make web            builds the bench for the browser: build-web/stokes-bench.html, one file that
 #                       opens from disk, and build-web/stokes-bench-testing.html with the test hooks
-#   make windows        cross-builds the Windows program with mingw-w64 into build-windows/, with the
-#                       core's test suite, both of which make test runs under Wine
+#   make windows        cross-compiles the bench for Windows: build-windows/stokes-bench.exe, one file
+#                       that runs with nothing installed, and build-windows/stokes-bench-testing.exe
+#                       with the test switches (runtime/win32/README-tests.txt)
 BUILD := build
 WEB_BUILD := build-web
 WINDOWS_BUILD := build-windows
@@ -70,10 +71,12 @@ web: web-deps
 	@ls -l $(WEB_BUILD)/stokes-bench.html $(WEB_BUILD)/stokes-bench-testing.html
 
 windows: windows-deps
-	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=MinSizeRel
-	cmake --build $(WINDOWS_BUILD)
+	cmake --preset windows
+	cmake --build --preset windows -j4
+	@ls -l $(WINDOWS_BUILD)/stokes-bench.exe $(WINDOWS_BUILD)/stokes-bench-testing.exe
 
-# Where the cross-compiler is missing (scripts/install-deps test installs it), the Wine checks are left out.
+# Where the cross-compiler is missing (scripts/install-deps test installs it), the Windows program
+# and its checks under Wine are left out.
 windows-if-mingw:
 	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then $(MAKE) --no-print-directory windows; \
 	  else echo "No mingw-w64 here: the Windows program and its checks under Wine are left out"; fi

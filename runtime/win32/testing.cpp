@@ -1,0 +1,125 @@
+// The switches with which the Windows checks drive the program, in the testing build alone
+// (stokes-bench-testing.exe): commands read from standard input, one a line, each answered on
+// standard output by one line. See README-tests.txt for the commands.
+
+#include "runtime/win32/form_impl.h"
+#include "runtime/win32/messages.h"
+#include "runtime/win32/runtime.h"
+#include "runtime/win32/text.h"
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace forms {
+namespace {
+
+void reply(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+// Standard input is read on a thread of its own; each line goes to the window as a message, so
+// that the command runs on the window's thread between two events.
+DWORD WINAPI readCommands(void* window) {
+  std::string line;
+  char buffer[512];
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD read = 0;
+  while (ReadFile(input, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    for (DWORD i = 0; i < read; ++i) {
+      if (buffer[i] == '\r') continue;
+      if (buffer[i] != '\n') {
+        line += buffer[i];
+        continue;
+      }
+      PostMessageW(static_cast<HWND>(window), kCommandMessage, 0, reinterpret_cast<LPARAM>(new std::string(line)));
+      line.clear();
+    }
+  }
+  return 0;
+}
+
+std::string screenRect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return std::to_string(rect.left) + " " + std::to_string(rect.top) + " " + std::to_string(rect.right - rect.left) + " " +
+         std::to_string(rect.bottom - rect.top);
+}
+
+void run(FormImpl& form, const std::string& line) {
+  Win32Runtime& runtime = Win32Runtime::get();
+  std::istringstream words(line);
+  std::string command, name;
+  words >> command;
+  std::getline(words >> std::ws, name);
+  Win32Control* control = form.control(name);
+  if (command == "ping") return reply("pong");
+  if (command == "clock") {
+    if (name == "off") {
+      runtime.clock = nullptr;
+    } else {
+      const float seconds = std::stof(name);
+      runtime.clock = [seconds] { return seconds; };
+    }
+    return reply("ok");
+  }
+  if (command == "hold-ticks") {
+    runtime.ticksHeld = name == "1";
+    return reply("ok");
+  }
+  if (command == "tick") return reply(form.fireTick(name) ? "ok" : "no");
+  if (command == "fail-step") {
+    runtime.stepCount = 0;
+    runtime.failingStep = std::stol(name);
+    return reply("ok");
+  }
+  if (command == "report-errors") { // errors written here in place of their message box
+    runtime.errorReport = [](std::string_view error) { reply("error " + std::string(error)); };
+    return reply("ok");
+  }
+  if (command == "status") return reply(std::to_string(runtime.exitStatus().value_or(-1)));
+  if (command == "focus") return reply(form.focusedName());
+  if (command == "window") { // the client area on the screen
+    RECT client{};
+    GetClientRect(form.window(), &client);
+    MapWindowPoints(form.window(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return reply(std::to_string(client.left) + " " + std::to_string(client.top) + " " +
+                 std::to_string(client.right - client.left) + " " + std::to_string(client.bottom - client.top));
+  }
+  if (command == "scale") return reply(std::to_string(form.scale()));
+  if (!control) return reply("unknown " + name);
+  switch (control->kind) {
+    case ControlKind::Timer:
+      if (command == "enabled") return reply(control->running ? "1" : "0");
+      if (command == "ticks") return reply(std::to_string(control->ticks));
+      break;
+    case ControlKind::Shape:
+      if (command == "top") return reply(std::to_string(control->top));
+      break;
+    default:
+      if (command == "rect" && control->window) return reply(screenRect(control->window));
+      if (command == "caption" && control->kind == ControlKind::Label) return reply(control->caption);
+      if (command == "text" && control->kind == ControlKind::TextBox) return reply(form.text(*control));
+      if (command == "selected") return reply(control->selected ? "1" : "0");
+      if (command == "value") return reply(std::to_string(control->value));
+      if (command == "visible") return reply(control->visible ? "1" : "0");
+      break;
+  }
+  reply("unknown " + command);
+}
+
+void start(FormImpl& form) {
+  CreateThread(nullptr, 0, &readCommands, form.window(), 0, nullptr);
+  reply("ready");
+}
+
+// Installed before main() runs: the testing build links this file, the shipped one does not.
+const bool installed = [] {
+  Win32Runtime::get().commands = &run;
+  Win32Runtime::get().started = &start;
+  return true;
+}();
+
+} // namespace
+} // namespace forms
