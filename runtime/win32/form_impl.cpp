@@ -599,7 +599,7 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       Win32Control* box = of(reinterpret_cast<HWND>(l));
       if (!box || !box->row) break;
       const Colour back = orDefault(box->row->back, kWhite);
-      SetTextColor(reinterpret_cast<HDC>(w), orDefault(box->row->fore, kBlack));
+      SetTextColor(reinterpret_cast<HDC>(w), Painter::textsHidden ? back : orDefault(box->row->fore, kBlack));
       SetBkColor(reinterpret_cast<HDC>(w), back);
       if (!textBoxBrush_) textBoxBrush_ = CreateSolidBrush(back);
       return reinterpret_cast<LRESULT>(textBoxBrush_);

@@ -82,6 +82,7 @@ void Painter::line(int x1, int y1, int x2, int y2, int width, Colour colour) con
 }
 
 void Painter::text(HFONT font, double left, double top, std::wstring_view text, Colour colour) const {
+  if (textsHidden) return;
   HGDIOBJ old = SelectObject(dc_, font);
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, colour);

@@ -31,6 +31,10 @@ class Painter {
   // One line of text with the top of its line box there, in a font made at this scale.
   void text(HFONT font, double left, double top, std::wstring_view text, Colour colour) const;
 
+  // The testing build's switch: no text is drawn (the text boxes' in their background colour), so
+  // that a picture check finds where the texts are by the difference.
+  inline static bool textsHidden = false;
+
  private:
   HDC dc_;
   double scale_;

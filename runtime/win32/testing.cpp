@@ -4,6 +4,7 @@
 
 #include "runtime/win32/form_impl.h"
 #include "runtime/win32/messages.h"
+#include "runtime/win32/painter.h"
 #include "runtime/win32/runtime.h"
 #include "runtime/win32/text.h"
 
@@ -64,6 +65,17 @@ void run(FormImpl& form, const std::string& line) {
     }
     return reply("ok");
   }
+  if (command == "steady") {
+    if (name == "off") {
+      testSteadyMilliseconds = -1;
+      runtime.timeOfDay.setSources(nullptr, nullptr);
+    } else {
+      // The time of day starts at ten in the morning and moves with this clock alone.
+      if (testSteadyMilliseconds < 0) runtime.timeOfDay.setSources([] { return 36000.0; }, [] { return testSteadyMilliseconds / 1000; });
+      testSteadyMilliseconds = std::stod(name);
+    }
+    return reply("ok");
+  }
   if (command == "hold-ticks") {
     runtime.ticksHeld = name == "1";
     return reply("ok");
@@ -88,6 +100,11 @@ void run(FormImpl& form, const std::string& line) {
                  std::to_string(client.right - client.left) + " " + std::to_string(client.bottom - client.top));
   }
   if (command == "scale") return reply(std::to_string(form.scale()));
+  if (command == "texts") { // 0: the window drawn again without its texts; 1: with them
+    Painter::textsHidden = name == "0";
+    RedrawWindow(form.window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return reply("ok");
+  }
   if (!control) return reply("unknown " + name);
   switch (control->kind) {
     case ControlKind::Timer:
