@@ -26,7 +26,7 @@ EVENTS ?= 2000000
 SEED ?= $(shell date +%s)
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web windows build deps test-deps package-deps all-deps web-deps windows-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web windows windows-if-mingw build deps test-deps package-deps all-deps web-deps windows-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -34,9 +34,9 @@ run: deps build
 	  echo "  xvfb-run -a $(BUILD)/stokes-bench"; exit 1; fi
 	$(BUILD)/stokes-bench
 
-# The browser page and the Windows program are built first, so that configuring the build finds
+# The browser page and the Windows programs are built first, so that configuring the build finds
 # them and adds their checks.
-test: test-deps web windows build
+test: test-deps web windows-if-mingw build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure
 	$(MAKE) --no-print-directory test-sanitize
 
@@ -74,6 +74,12 @@ windows: windows-deps
 	cmake --preset windows
 	cmake --build --preset windows -j4
 	@ls -l $(WINDOWS_BUILD)/stokes-bench.exe $(WINDOWS_BUILD)/stokes-bench-testing.exe
+
+# Where the cross-compiler is missing (scripts/install-deps test installs it), the Windows program
+# and its checks under Wine are left out.
+windows-if-mingw:
+	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then $(MAKE) --no-print-directory windows; \
+	  else echo "No mingw-w64 here: the Windows program and its checks under Wine are left out"; fi
 
 build:
 	cmake --preset default

@@ -14,6 +14,7 @@ namespace forms {
 std::atomic<bool> Win32Runtime::pulsePending_{false};
 
 double steadyMilliseconds() {
+  if (testSteadyMilliseconds >= 0) return testSteadyMilliseconds;
   static const double frequency = [] {
     LARGE_INTEGER value{};
     QueryPerformanceFrequency(&value);

@@ -22,6 +22,9 @@ struct Win32Control;
 
 // Milliseconds of the steady clock (the performance counter).
 double steadyMilliseconds();
+// The testing build's steady clock, in milliseconds, in place of the performance counter for the
+// timers' pace and the time of day; negative: the real one.
+inline double testSteadyMilliseconds = -1;
 
 class Win32Runtime : public Program {
  public:

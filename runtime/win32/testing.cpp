@@ -81,6 +81,35 @@ std::string accessible(HWND window) {
          "|description=" + fromBstr(description) + "|value=" + fromBstr(value);
 }
 
+// The message box open on the window's thread, if any: "TITLE<tab>TEXT<tab>BUTTON...", or "none".
+// Its text is the dialog's static control 0xFFFF, as Windows' message box makes it.
+std::string openBox() {
+  HWND box = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) {
+        wchar_t name[16]{};
+        GetClassNameW(window, name, 16);
+        if (std::wstring_view(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&box));
+  if (!box) return "none";
+  const auto textOf = [](HWND window) {
+    std::wstring text(GetWindowTextLengthW(window) + 1, L'\0');
+    text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+    return toUtf8(text);
+  };
+  std::string answer = textOf(box) + "\t" + textOf(GetDlgItem(box, 0xFFFF));
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[16]{};
+    GetClassNameW(child, name, 16);
+    if (std::wstring_view(name) == L"Button" && IsWindowVisible(child)) answer += "\t" + textOf(child);
+  }
+  return answer;
+}
+
 void run(FormImpl& form, const std::string& line) {
   Win32Runtime& runtime = Win32Runtime::get();
   std::istringstream words(line);
@@ -98,6 +127,17 @@ void run(FormImpl& form, const std::string& line) {
     }
     return reply("ok");
   }
+  if (command == "steady") {
+    if (name == "off") {
+      testSteadyMilliseconds = -1;
+      runtime.timeOfDay.setSources(nullptr, nullptr);
+    } else {
+      // The time of day starts at ten in the morning and moves with this clock alone.
+      if (testSteadyMilliseconds < 0) runtime.timeOfDay.setSources([] { return 36000.0; }, [] { return testSteadyMilliseconds / 1000; });
+      testSteadyMilliseconds = std::stod(name);
+    }
+    return reply("ok");
+  }
   if (command == "hold-ticks") {
     runtime.ticksHeld = name == "1";
     return reply("ok");
@@ -112,11 +152,6 @@ void run(FormImpl& form, const std::string& line) {
     runtime.errorReport = [](std::string_view error) { reply("error " + std::string(error)); };
     return reply("ok");
   }
-  if (command == "text-hidden") {
-    runtime.textHidden = name == "1";
-    RedrawWindow(form.window(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    return reply("ok");
-  }
   if (command == "status") return reply(std::to_string(runtime.exitStatus().value_or(-1)));
   if (command == "focus") return reply(form.focusedName());
   if (command == "window") { // the client area on the screen
@@ -127,6 +162,12 @@ void run(FormImpl& form, const std::string& line) {
                  std::to_string(client.right - client.left) + " " + std::to_string(client.bottom - client.top));
   }
   if (command == "scale") return reply(std::to_string(form.scale()));
+  if (command == "box") return reply(openBox());
+  if (command == "texts") { // 0: the window drawn again without its texts; 1: with them
+    runtime.textHidden = name == "0";
+    RedrawWindow(form.window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    return reply("ok");
+  }
   if (!control) return reply("unknown " + name);
   switch (control->kind) {
     case ControlKind::Timer:
