@@ -38,4 +38,12 @@ void Accessibility::setValue(HWND window, std::string_view value) {
   annotate(services_, window, PROPID_ACC_VALUE, value);
 }
 
+void Accessibility::setRole(HWND window, long role) {
+  if (!services_ || !window) return;
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = role;
+  services_->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, value);
+}
+
 } // namespace forms

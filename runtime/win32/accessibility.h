@@ -23,6 +23,7 @@ class Accessibility {
   void setName(HWND window, std::string_view name);
   void setDescription(HWND window, std::string_view description);
   void setValue(HWND window, std::string_view value);
+  void setRole(HWND window, long role); // ROLE_SYSTEM_...
 
  private:
   IAccPropServices* services_ = nullptr; // none where the system offers no annotations

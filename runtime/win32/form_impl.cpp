@@ -9,6 +9,7 @@
 #include "runtime/win32/runtime.h"
 #include "runtime/win32/text.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -30,6 +31,13 @@ constexpr Colour kButtonFace = 0xEFEFEF, kHeldFace = 0xD8D8D8, kArrow = 0x595959
 constexpr Colour kFrameColour = 0xB68989, kFocusedFrameColour = 0x9E7026, kPanelShadow = 0xD0D0D0; // 0x00BBGGRR
 
 Colour orDefault(Colour colour, Colour otherwise) { return colour == kDefaultColour ? otherwise : colour; }
+
+// A shape's pixels with its outline, which is centred on its edge: left, top, width, height.
+RECT shapeBox(const ShapeRow& row, float top) {
+  const int overhang = row.outlineWidth / 2;
+  return {toPixels(row.left) - overhang, toPixels(top) - overhang, toPixels(row.width) + 2 * overhang,
+          toPixels(row.height) + 2 * overhang};
+}
 
 int deviceScale(double scale) { return scale >= 1.75 ? 2 : 1; }
 
@@ -174,6 +182,18 @@ void FormImpl::build() {
     Win32Control& shape = add(row.name, ControlKind::Shape, {});
     shape.shape = &row;
     shape.top = static_cast<float>(row.top);
+    // A shape that the layout names is a picture a screen reader tells of: it has a window of its
+    // own, beneath every other, that shows what the window shows there.
+    if (std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
+                    [&](const AccessibleRow& a) { return a.control == row.name && !a.name.empty(); })) {
+      shape.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, 0, 0, 1, 1,
+                                     window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+      if (shape.window) {
+        SetWindowLongPtrW(shape.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&shape));
+        shape.standard = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(shape.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
+      }
+    }
   }
   for (const LineRow& row : layout_.lines) add(row.name, ControlKind::Line, containerOf(row.container)).line = &row;
   for (const TimerRow& row : layout_.timers) {
@@ -254,6 +274,12 @@ void FormImpl::place() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& control : all_) {
     if (!control->window) continue;
+    if (control->shape) {
+      const RECT box = shapeBox(*control->shape, control->top);
+      SetWindowPos(control->window, nullptr, pixels(box.left), pixels(box.top), pixels(box.left + box.right) - pixels(box.left),
+                   pixels(box.top + box.bottom) - pixels(box.top), SWP_NOZORDER | SWP_NOACTIVATE);
+      continue;
+    }
     const ControlRow& row = *control->row;
     const int left = toPixels(row.left), top = toPixels(row.top);
     SetWindowPos(control->window, nullptr, pixels(left), pixels(top), pixels(left + toPixels(row.width)) - pixels(left),
@@ -264,6 +290,11 @@ void FormImpl::place() {
   for (const Stacked& entry : stacking_)
     if (const Win32Control* stacked = control(entry.name); stacked && stacked->window)
       SetWindowPos(stacked->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // The shapes' windows lie beneath all: each shows every shape and line there, a label in front
+  // draws those in front of it.
+  for (const auto& shape : all_)
+    if (shape->shape && shape->window)
+      SetWindowPos(shape->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   InvalidateRect(window_, nullptr, FALSE);
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
@@ -282,6 +313,10 @@ void FormImpl::applyAccessibility() {
       if (named->kind == ControlKind::Label) accessibility.setValue(named->window, named->caption);
     }
     if (!row.description.empty()) accessibility.setDescription(named->window, row.description);
+    if (named->kind == ControlKind::Shape) {
+      DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
+      accessibility.setRole(named->window, ROLE_SYSTEM_GRAPHIC);
+    }
   }
 }
 
@@ -345,6 +380,11 @@ void FormImpl::showTop(Win32Control& shape, float before) {
   const int overhang = row.outlineWidth / 2;
   const int left = toPixels(row.left) - overhang, width = toPixels(row.width) + 2 * overhang + 1;
   const int height = toPixels(row.height) + 2 * overhang + 1;
+  if (shape.window) {
+    const RECT box = shapeBox(row, shape.top);
+    SetWindowPos(shape.window, nullptr, pixels(box.left), pixels(box.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOREDRAW);
+  }
   for (const float top : {before, shape.top}) {
     const int y = toPixels(top) - overhang;
     RECT area{pixels(left) - 1, pixels(y) - 1, pixels(left + width) + 1, pixels(y + height) + 1};
@@ -721,7 +761,7 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       if (message == WM_KILLFOCUS && control.keyHeld) control.keyHeld = false;
       InvalidateRect(window, nullptr, FALSE);
       return 0;
-    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCHITTEST: return kind == ControlKind::Shape ? HTTRANSPARENT : HTCLIENT;
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
     case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_ARROW)); return TRUE;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
@@ -859,6 +899,12 @@ void FormImpl::paintContents(std::string_view container, HDC dc, std::size_t fro
 
 void FormImpl::paintControl(Win32Control& control, HDC dc) {
   const Painter painter(dc, scale_, !Win32Runtime::get().textHidden);
+  if (control.shape) { // what the window shows there
+    const RECT box = shapeBox(*control.shape, control.top);
+    painter.fill(0, 0, box.right, box.bottom, orDefault(layout_.back, 0xF0F0F0));
+    paintContents({}, dc, 0, {box.left, box.top});
+    return;
+  }
   const ControlRow& row = *control.row;
   const int width = toPixels(row.width), height = toPixels(row.height);
   const int scale = deviceScale(scale_);

@@ -169,6 +169,8 @@ void run(FormImpl& form, const std::string& line) {
     return reply("ok");
   }
   if (!control) return reply("unknown " + name);
+  if (command == "rect" && control->window) return reply(screenRect(control->window));
+  if (command == "accessible" && control->window) return reply(accessible(control->window));
   switch (control->kind) {
     case ControlKind::Timer:
       if (command == "enabled") return reply(control->running ? "1" : "0");
@@ -178,8 +180,6 @@ void run(FormImpl& form, const std::string& line) {
       if (command == "top") return reply(std::to_string(control->top));
       break;
     default:
-      if (command == "rect" && control->window) return reply(screenRect(control->window));
-      if (command == "accessible" && control->window) return reply(accessible(control->window));
       if (command == "caption" && control->kind == ControlKind::Label) return reply(control->caption);
       if (command == "text" && control->kind == ControlKind::TextBox) return reply(form.text(*control));
       if (command == "selected") return reply(control->selected ? "1" : "0");
