@@ -117,7 +117,8 @@ FormImpl::~FormImpl() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  if (textBoxBrush_) DeleteObject(textBoxBrush_);
+  for (const auto& control : all_)
+    if (control->brush) DeleteObject(control->brush);
 }
 
 int FormImpl::pixels(double layoutPixels) const { return static_cast<int>(std::lround(layoutPixels * scale_)); }
@@ -641,8 +642,8 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       // Without text (a test's switch) the text is drawn in the back colour: nothing shows.
       SetTextColor(reinterpret_cast<HDC>(w), Win32Runtime::get().textHidden ? back : orDefault(box->row->fore, kBlack));
       SetBkColor(reinterpret_cast<HDC>(w), back);
-      if (!textBoxBrush_) textBoxBrush_ = CreateSolidBrush(back);
-      return reinterpret_cast<LRESULT>(textBoxBrush_);
+      if (!box->brush) box->brush = CreateSolidBrush(back);
+      return reinterpret_cast<LRESULT>(box->brush);
     }
     case WM_DPICHANGED: {
       scale_ = HIWORD(w) / 96.0;
