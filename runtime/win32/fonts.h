@@ -21,6 +21,9 @@ namespace forms {
 // LIBERATIONSANS_REGULAR_TTF (the resource script's names allow no dot or minus).
 std::wstring resourceName(std::string_view file);
 
+// The family name of a TrueType font file, as Windows knows it; empty when the file gives none.
+std::wstring familyOf(const unsigned char* font, std::size_t size);
+
 struct FontMetrics {
   int ascent = 0, descent = 0; // whole pixels at 96 dpi
   int lineHeight() const { return ascent + descent; }
