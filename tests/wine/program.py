@@ -8,6 +8,7 @@ import io
 import os
 import pathlib
 import queue
+import signal
 import subprocess
 import threading
 import time
@@ -68,10 +69,13 @@ class Program:
     def __init__(self, program=TESTING_PROGRAM, testing=True):
         if not program.is_file():
             raise FileNotFoundError(f"{program} is missing: make windows builds it")
+        if windows_named(TITLE):
+            raise AssertionError(f"a window «{TITLE}» is already shown before the program starts")
         self.testing = testing
         self.process = subprocess.Popen([WINE, str(program)], stdin=subprocess.PIPE if testing else subprocess.DEVNULL,
                                         stdout=subprocess.PIPE if testing else subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, text=True, encoding="utf-8", bufsize=1)
+                                        stderr=subprocess.DEVNULL, text=True, encoding="utf-8", bufsize=1,
+                                        start_new_session=True)
         self.answers = queue.Queue()
         if testing:
             threading.Thread(target=self._read, daemon=True).start()
@@ -152,7 +156,8 @@ class Program:
         self.click_at(x + width // 2, y + (height // 4 if up else height - height // 4))
 
     def key(self, key, times=1):
-        xdotool("key", "--delay", 30, *[key] * times)
+        if times:
+            xdotool("key", "--delay", 30, *[key] * times)
 
     def pointer_away(self):
         """The pointer over the window's background, over no control."""
@@ -193,9 +198,15 @@ class Program:
             raise AssertionError(f"the program still runs {WAIT} s later") from None
 
     def end(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        """Ends the program if it still runs, and waits until its window has gone from the screen,
+        so that the next program's window is not taken for it."""
+        # Debian's wine is a script that starts the loader: the whole group is ended.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        until(lambda: not windows_named(TITLE), "the ended program's window has gone")
         for stream in (self.process.stdin, self.process.stdout):
             if stream:
                 stream.close()
@@ -206,7 +217,7 @@ class ProgramTest(unittest.TestCase):
 
     def setUp(self):
         self.program = Program()
-        self.addCleanup(self.program.end)
+        self.addCleanup(lambda: self.program.end())
 
     def restart(self):
         self.program.end()
