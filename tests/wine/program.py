@@ -56,6 +56,22 @@ def windows_named(name):
     return [int(w) for w in found.split()]
 
 
+def active_window():
+    found = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.split()
+    return int(found[0]) if found else None
+
+
+def activate(window):
+    """Makes the window the active one, and waits until the window manager says it is: Wine may
+    take the activation back once while its window is being set up, so it is asked again until it
+    holds."""
+    def active():
+        subprocess.run(["xdotool", "windowactivate", str(window)], capture_output=True)
+        return active_window() == window
+
+    until(active, f"the window {window} is active")
+
+
 def grab(x, y, width, height):
     """A rectangle of the screen as an RGB picture."""
     png = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage", "png:-"],
@@ -115,7 +131,7 @@ class Program:
             raise AssertionError(f"{command!r} answered {answer!r}")
 
     def activate(self):
-        xdotool("windowactivate", "--sync", self.window)
+        activate(self.window)
 
     # What the program holds, as the handlers see it.
     def state(self):
@@ -136,8 +152,18 @@ class Program:
         }
 
     def client(self):
-        """The window's client area on the screen: x, y, width, height."""
-        return tuple(int(v) for v in self.ask("window").split())
+        """The window's client area on the screen: x, y, width, height. The shipped program, which
+        answers no switch, has it from the X server: Wine's X window is the client area."""
+        if self.testing:
+            return tuple(int(v) for v in self.ask("window").split())
+        info = subprocess.run(["xwininfo", "-id", str(self.window)], check=True, capture_output=True, text=True).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(fields[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def picture(self):
+        """The layout's part of the client area, as the screen shows it now."""
+        x, y, _, _ = self.client()
+        return grab(x, y, *SIZE)
 
     def rect(self, control):
         return tuple(int(v) for v in self.ask(f"rect {control}").split())

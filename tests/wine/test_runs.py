@@ -69,7 +69,7 @@ class Runs(bench.ProgramTest):
     def answer_box(self, title):
         """OK on the open message box, by the keyboard as a user answers it."""
         window = bench.until(lambda: bench.windows_named(title), f"the box «{title}» is shown")[0]
-        bench.xdotool("windowactivate", "--sync", window)
+        bench.activate(window)
         self.program.key("Return")
 
     # Diameter 15 by the upper arrow, 20 degrees, the notice, ВКЛ, ВЫКЛ as the ball passes mark 2,
