@@ -15,6 +15,41 @@ std::wstring resourceName(std::string_view file) {
   return name;
 }
 
+namespace {
+
+unsigned readBig(const unsigned char* at, int bytes) {
+  unsigned value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
+  return value;
+}
+
+} // namespace
+
+// The family of a TrueType file: its name table's entry 1 for Windows in UTF-16 (platform 3,
+// encoding 1), which is the name GDI knows it by once registered; empty when it has none.
+std::wstring familyOf(const unsigned char* font, std::size_t size) {
+  if (size < 12) return {};
+  const unsigned tables = readBig(font + 4, 2);
+  for (unsigned t = 0; t < tables && 12 + 16 * (t + 1) <= size; ++t) {
+    const unsigned char* entry = font + 12 + 16 * t;
+    if (readBig(entry, 4) != 0x6E616D65u) continue; // 'name'
+    const std::size_t offset = readBig(entry + 8, 4), length = readBig(entry + 12, 4);
+    if (offset + length > size || length < 6) return {};
+    const unsigned char* table = font + offset;
+    const unsigned count = readBig(table + 2, 2), strings = readBig(table + 4, 2);
+    for (unsigned r = 0; r < count && 6 + 12 * (r + 1) <= length; ++r) {
+      const unsigned char* record = table + 6 + 12 * r;
+      if (readBig(record, 2) != 3 || readBig(record + 2, 2) != 1 || readBig(record + 6, 2) != 1) continue;
+      const std::size_t bytes = readBig(record + 8, 2), start = strings + readBig(record + 10, 2);
+      if (start + bytes > length) return {};
+      std::wstring family;
+      for (std::size_t i = 0; i + 1 < bytes; i += 2) family += static_cast<wchar_t>(readBig(table + start + i, 2));
+      return family;
+    }
+  }
+  return {};
+}
+
 Fonts::~Fonts() {
   for (auto& [key, font] : made_) DeleteObject(font);
   if (measuring_) DeleteDC(measuring_);
@@ -27,9 +62,10 @@ void Fonts::registerEmbedded(const FormLayout& layout) {
     if (!found) continue;
     HGLOBAL loaded = LoadResource(nullptr, found);
     void* data = loaded ? LockResource(loaded) : nullptr;
+    const DWORD size = SizeofResource(nullptr, found);
     DWORD count = 0;
-    if (data && AddFontMemResourceEx(data, SizeofResource(nullptr, found), nullptr, &count) && count > 0)
-      family_ = L"Liberation Sans"; // the family of the files the layouts embed
+    if (data && AddFontMemResourceEx(data, size, nullptr, &count) && count > 0 && family_.empty())
+      family_ = familyOf(static_cast<const unsigned char*>(data), size);
   }
 }
 
@@ -74,6 +110,19 @@ double Fonts::width(const FontSpec& spec, std::wstring_view text) {
   SIZE size{};
   GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
   return size.cx * static_cast<double>(fontPixels(spec.points)) / kEmSquare;
+}
+
+std::vector<double> Fonts::ends(const FontSpec& spec, std::wstring_view text) {
+  std::vector<int> extents(text.size());
+  std::vector<double> ends(text.size());
+  if (text.empty()) return ends;
+  HDC dc = measuring();
+  SelectObject(dc, design(spec));
+  SIZE size{};
+  GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(), &size);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    ends[i] = extents[i] * static_cast<double>(fontPixels(spec.points)) / kEmSquare;
+  return ends;
 }
 
 Fonts::Ink Fonts::ink(const FontSpec& spec, std::wstring_view text) {

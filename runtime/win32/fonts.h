@@ -13,12 +13,16 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace forms {
 
 // The name of the resource that holds an embedded file: "LiberationSans-Regular.ttf" is
 // LIBERATIONSANS_REGULAR_TTF (the resource script's names allow no dot or minus).
 std::wstring resourceName(std::string_view file);
+
+// The family name of a TrueType font file, as Windows knows it; empty when the file gives none.
+std::wstring familyOf(const unsigned char* font, std::size_t size);
 
 struct FontMetrics {
   int ascent = 0, descent = 0; // whole pixels at 96 dpi
@@ -41,6 +45,9 @@ class Fonts {
   // The width of a text in the layout's pixels, from the font's design (not hinted at a size), as
   // the other backends measure it: line breaks and centring are the same at every scale.
   double width(const FontSpec& spec, std::wstring_view text);
+  // Where each character of a text ends, from its start, in the layout's pixels and by the font's
+  // design: a text drawn at these places has the width it was measured with, at every scale.
+  std::vector<double> ends(const FontSpec& spec, std::wstring_view text);
   // How far the ink of a text reaches above and below its baseline, in the layout's pixels.
   struct Ink {
     int above = 0, below = 0;

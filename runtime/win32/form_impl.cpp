@@ -9,6 +9,7 @@
 #include "runtime/win32/runtime.h"
 #include "runtime/win32/text.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -30,6 +31,13 @@ constexpr Colour kButtonFace = 0xEFEFEF, kHeldFace = 0xD8D8D8, kArrow = 0x595959
 constexpr Colour kFrameColour = 0xB68989, kFocusedFrameColour = 0x9E7026, kPanelShadow = 0xD0D0D0; // 0x00BBGGRR
 
 Colour orDefault(Colour colour, Colour otherwise) { return colour == kDefaultColour ? otherwise : colour; }
+
+// A shape's pixels with its outline, which is centred on its edge: left, top, width, height.
+RECT shapeBox(const ShapeRow& row, float top) {
+  const int overhang = row.outlineWidth / 2;
+  return {toPixels(row.left) - overhang, toPixels(top) - overhang, toPixels(row.width) + 2 * overhang,
+          toPixels(row.height) + 2 * overhang};
+}
 
 int deviceScale(double scale) { return scale >= 1.75 ? 2 : 1; }
 
@@ -109,21 +117,14 @@ FormImpl::~FormImpl() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  if (textBoxBrush_) DeleteObject(textBoxBrush_);
+  for (const auto& control : all_)
+    if (control->brush) DeleteObject(control->brush);
 }
 
 int FormImpl::pixels(double layoutPixels) const { return static_cast<int>(std::lround(layoutPixels * scale_)); }
 
 FontSpec FormImpl::fontOf(const ControlRow& row) const {
-  // A control without a font of its own takes its container's, as on the desktop.
-  const FontSpec* font = row.font;
-  for (std::string_view container = row.container; !font && !container.empty();) {
-    const Win32Control* frame = control(container);
-    if (!frame || !frame->row) break;
-    font = frame->row->font;
-    container = frame->row->container;
-  }
-  if (!font) font = layout_.font;
+  const FontSpec* font = forms::fontOf(layout_, row); // a control without one takes its container's
   return font ? *font : FontSpec{"MS Sans Serif"};
 }
 
@@ -182,6 +183,18 @@ void FormImpl::build() {
     Win32Control& shape = add(row.name, ControlKind::Shape, {});
     shape.shape = &row;
     shape.top = static_cast<float>(row.top);
+    // A shape that the layout names is a picture a screen reader tells of: it has a window of its
+    // own, beneath every other, that shows what the window shows there.
+    if (std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
+                    [&](const AccessibleRow& a) { return a.control == row.name && !a.name.empty(); })) {
+      shape.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, 0, 0, 1, 1,
+                                     window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+      if (shape.window) {
+        SetWindowLongPtrW(shape.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&shape));
+        shape.standard = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(shape.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
+      }
+    }
   }
   for (const LineRow& row : layout_.lines) add(row.name, ControlKind::Line, containerOf(row.container)).line = &row;
   for (const TimerRow& row : layout_.timers) {
@@ -262,6 +275,12 @@ void FormImpl::place() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& control : all_) {
     if (!control->window) continue;
+    if (control->shape) {
+      const RECT box = shapeBox(*control->shape, control->top);
+      SetWindowPos(control->window, nullptr, pixels(box.left), pixels(box.top), pixels(box.left + box.right) - pixels(box.left),
+                   pixels(box.top + box.bottom) - pixels(box.top), SWP_NOZORDER | SWP_NOACTIVATE);
+      continue;
+    }
     const ControlRow& row = *control->row;
     const int left = toPixels(row.left), top = toPixels(row.top);
     SetWindowPos(control->window, nullptr, pixels(left), pixels(top), pixels(left + toPixels(row.width)) - pixels(left),
@@ -272,19 +291,34 @@ void FormImpl::place() {
   for (const Stacked& entry : stacking_)
     if (const Win32Control* stacked = control(entry.name); stacked && stacked->window)
       SetWindowPos(stacked->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // The shapes' windows lie beneath all: each shows every shape and line there, a label in front
+  // draws those in front of it.
+  for (const auto& shape : all_)
+    if (shape->shape && shape->window)
+      SetWindowPos(shape->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   InvalidateRect(window_, nullptr, FALSE);
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void FormImpl::applyAccessibility() {
-  // What a screen reader says of a control is its window text: the layout's name where it gives one.
+  Accessibility& accessibility = Win32Runtime::get().accessibility();
+  // A layout that lacks a control (tests take controls away) keeps the names of the others.
   for (const AccessibleRow& row : layout_.accessible) {
     Win32Control* named = control(row.control);
-    if (!named || !named->window || row.name.empty()) continue;
-    if (named->kind == ControlKind::TextBox) continue; // an edit control's text is what it holds
-    DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
+    if (!named || !named->window) continue;
+    if (!row.name.empty()) {
+      accessibility.setName(named->window, row.name);
+      // An option's or a frame's window text is its name too, for the tools that read only that.
+      if (named->kind == ControlKind::OptionButton || named->kind == ControlKind::Frame)
+        DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
+      if (named->kind == ControlKind::Label) accessibility.setValue(named->window, named->caption);
+    }
+    if (!row.description.empty()) accessibility.setDescription(named->window, row.description);
+    if (named->kind == ControlKind::Shape) {
+      DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
+      accessibility.setRole(named->window, ROLE_SYSTEM_GRAPHIC);
+    }
   }
-  Win32Runtime::get().describe(*this);
 }
 
 // ---- What the property steps show ------------------------------------------------------------------
@@ -309,10 +343,11 @@ void FormImpl::showCaption(Win32Control& label) {
                              -fonts_.ink(label.font, label.lines.front()).above,
                              fonts_.ink(label.font, label.lines.back()).below - 1);
   if (label.window) {
-    // The window text is what a screen reader reads, unless the layout names the label.
+    // The window text is what a screen reader reads; of a label that the layout names, its value.
+    DefWindowProcW(label.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
     const bool named = std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
                                    [&](const AccessibleRow& a) { return a.control == label.name && !a.name.empty(); });
-    if (!named) DefWindowProcW(label.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
+    if (named) Win32Runtime::get().accessibility().setValue(label.window, label.caption);
     InvalidateRect(label.window, nullptr, FALSE);
     Win32Runtime::get().changed(label);
   }
@@ -346,6 +381,11 @@ void FormImpl::showTop(Win32Control& shape, float before) {
   const int overhang = row.outlineWidth / 2;
   const int left = toPixels(row.left) - overhang, width = toPixels(row.width) + 2 * overhang + 1;
   const int height = toPixels(row.height) + 2 * overhang + 1;
+  if (shape.window) {
+    const RECT box = shapeBox(row, shape.top);
+    SetWindowPos(shape.window, nullptr, pixels(box.left), pixels(box.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOREDRAW);
+  }
   for (const float top : {before, shape.top}) {
     const int y = toPixels(top) - overhang;
     RECT area{pixels(left) - 1, pixels(y) - 1, pixels(left + width) + 1, pixels(y + height) + 1};
@@ -599,10 +639,11 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       Win32Control* box = of(reinterpret_cast<HWND>(l));
       if (!box || !box->row) break;
       const Colour back = orDefault(box->row->back, kWhite);
-      SetTextColor(reinterpret_cast<HDC>(w), Painter::textsHidden ? back : orDefault(box->row->fore, kBlack));
+      // Without text (a test's switch) the text is drawn in the back colour: nothing shows.
+      SetTextColor(reinterpret_cast<HDC>(w), Win32Runtime::get().textHidden ? back : orDefault(box->row->fore, kBlack));
       SetBkColor(reinterpret_cast<HDC>(w), back);
-      if (!textBoxBrush_) textBoxBrush_ = CreateSolidBrush(back);
-      return reinterpret_cast<LRESULT>(textBoxBrush_);
+      if (!box->brush) box->brush = CreateSolidBrush(back);
+      return reinterpret_cast<LRESULT>(box->brush);
     }
     case WM_DPICHANGED: {
       scale_ = HIWORD(w) / 96.0;
@@ -673,6 +714,10 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       }
       case WM_NCPAINT: paintTextBoxEdge(control); return 0;
       case WM_NCHITTEST: return HTCLIENT;
+      case WM_CHAR:
+        // Enter and Escape do nothing in the display, as on the desktop (an edit control alone beeps).
+        if (w == L'\r' || w == L'\x1b' || w == L'\t') return 0;
+        return CallWindowProcW(control.standard, window, message, w, l);
       case WM_SETFOCUS:
       case WM_KILLFOCUS: {
         const LRESULT result = CallWindowProcW(control.standard, window, message, w, l);
@@ -717,7 +762,7 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       if (message == WM_KILLFOCUS && control.keyHeld) control.keyHeld = false;
       InvalidateRect(window, nullptr, FALSE);
       return 0;
-    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCHITTEST: return kind == ControlKind::Shape ? HTTRANSPARENT : HTCLIENT;
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
     case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_ARROW)); return TRUE;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
@@ -854,7 +899,13 @@ void FormImpl::paintContents(std::string_view container, HDC dc, std::size_t fro
 }
 
 void FormImpl::paintControl(Win32Control& control, HDC dc) {
-  const Painter painter(dc, scale_);
+  const Painter painter(dc, scale_, !Win32Runtime::get().textHidden);
+  if (control.shape) { // what the window shows there
+    const RECT box = shapeBox(*control.shape, control.top);
+    painter.fill(0, 0, box.right, box.bottom, orDefault(layout_.back, 0xF0F0F0));
+    paintContents({}, dc, 0, {box.left, box.top});
+    return;
+  }
   const ControlRow& row = *control.row;
   const int width = toPixels(row.width), height = toPixels(row.height);
   const int scale = deviceScale(scale_);
@@ -872,7 +923,8 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
       for (std::size_t i = 0; i < control.lines.size(); ++i) {
         const int available = width - 2 * inset;
         const double left = (row.settings & kCentred) ? (available - fonts_.width(control.font, control.lines[i])) / 2.0 : 0;
-        painter.text(font, inset + left, inset + static_cast<int>(i) * lineHeight - control.lift, control.lines[i], fore);
+        painter.text(font, inset + left, inset + static_cast<int>(i) * lineHeight - control.lift, control.lines[i],
+                     fonts_.ends(control.font, control.lines[i]), fore);
       }
       SelectClipRgn(dc, nullptr);
       if (bordered) painter.outline(0, 0, width - 1, height - 1, fore);
@@ -892,7 +944,7 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
         const std::wstring caption = toWide(row.caption);
         const int captionWidth = static_cast<int>(std::lround(fonts_.width(control.font, caption)));
         painter.fill(8, 0, captionWidth + 4, lineHeight, back);
-        painter.text(font, 8 + 2, 0, caption, fore);
+        painter.text(font, 8 + 2, 0, caption, fonts_.ends(control.font, caption), fore);
       }
       paintContents(control.name, dc);
       break;
@@ -920,7 +972,7 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
       }
       const std::wstring caption = toWide(row.caption);
       const double left = (width - fonts_.width(control.font, caption)) / 2.0 + (held ? 1 : 0);
-      painter.text(font, left, (height - lineHeight) / 2 + (held ? 1 : 0), caption, fore);
+      painter.text(font, left, (height - lineHeight) / 2 + (held ? 1 : 0), caption, fonts_.ends(control.font, caption), fore);
       if (focused) painter.focusMark(4, 4, width - 8, height - 8, fore);
       break;
     }

@@ -40,6 +40,7 @@ struct Win32Control {
   WNDPROC standard = nullptr; // the class's own window procedure, under ours
   FontSpec font;
   FontMetrics metrics;
+  HBRUSH brush = nullptr; // text box: its back colour, made when it is first drawn
 
   std::string caption; // label
   std::vector<std::wstring> lines; // label: its caption broken into lines
@@ -142,7 +143,6 @@ class FormImpl {
   Fonts fonts_;
   HWND window_ = nullptr;
   double scale_ = 1.0;
-  HBRUSH textBoxBrush_ = nullptr;
   HANDLE pulse_ = nullptr; // the timer queue's timer that wakes the loop while a timer runs
   std::string_view lastFocused_;
 };

@@ -9,12 +9,28 @@ int Painter::device(double pixels) const { return static_cast<int>(std::lround(p
 
 void Painter::fill(int left, int top, int width, int height, Colour colour) const {
   if (width <= 0 || height <= 0) return;
-  const RECT rect{device(left), device(top), device(left + width), device(top + height)};
+  fillDevice({device(left), device(top), device(left + width), device(top + height)}, colour);
+}
+
+void Painter::fillDevice(const RECT& rect, Colour colour) const {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
   SetDCBrushColor(dc_, colour);
   FillRect(dc_, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 void Painter::outline(int left, int top, int right, int bottom, Colour colour) const {
+  if (scale_ >= 2) {
+    // At two device pixels a pixel and more, the desktop leaves out the outer device pixel of the
+    // two left corners.
+    const int x0 = device(left), x1 = device(left + 1), y0 = device(top), y1 = device(top + 1);
+    const int bottom0 = device(bottom), bottom1 = device(bottom + 1), right0 = device(right), right1 = device(right + 1);
+    fillDevice({x0 + 1, y0, right1, y1}, colour);
+    fillDevice({x0 + 1, bottom0, right1, bottom1}, colour);
+    fillDevice({x0, y0 + 1, x0 + 1, bottom1 - 1}, colour);
+    fillDevice({x0 + 1, y0, x1, bottom1}, colour);
+    fillDevice({right0, y0, right1, bottom1}, colour);
+    return;
+  }
   const int width = right - left + 1, height = bottom - top + 1;
   fill(left, top, width, 1, colour);
   fill(left, top, 1, height, colour);
@@ -81,13 +97,21 @@ void Painter::line(int x1, int y1, int x2, int y2, int width, Colour colour) con
   DeleteObject(pen);
 }
 
-void Painter::text(HFONT font, double left, double top, std::wstring_view text, Colour colour) const {
-  if (textsHidden) return;
+void Painter::text(HFONT font, double left, double top, std::wstring_view text, const std::vector<double>& ends,
+                   Colour colour) const {
+  if (!withText_ || text.empty()) return;
+  std::vector<INT> advances(text.size());
+  int placed = device(left);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int end = device(left + ends[i]);
+    advances[i] = end - placed;
+    placed = end;
+  }
   HGDIOBJ old = SelectObject(dc_, font);
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, colour);
   SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-  TextOutW(dc_, device(left), device(top), text.data(), static_cast<int>(text.size()));
+  ExtTextOutW(dc_, device(left), device(top), 0, nullptr, text.data(), static_cast<UINT>(text.size()), advances.data());
   SelectObject(dc_, old);
 }
 

@@ -9,12 +9,14 @@
 #include <windows.h>
 
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
 class Painter {
  public:
-  Painter(HDC dc, double scale) : dc_(dc), scale_(scale) {}
+  // Without text (a test's switch), every text is left out and all else drawn as it is.
+  Painter(HDC dc, double scale, bool withText = true) : dc_(dc), scale_(scale), withText_(withText) {}
 
   int device(double pixels) const;
   void fill(int left, int top, int width, int height, Colour colour) const;
@@ -28,16 +30,16 @@ class Painter {
   // An ellipse in the rectangle, filled and with its outline centred on its edge (width 0: none).
   void ellipse(int left, int top, int width, int height, bool filled, Colour fill, int outlineWidth, Colour outline) const;
   void line(int x1, int y1, int x2, int y2, int width, Colour colour) const;
-  // One line of text with the top of its line box there, in a font made at this scale.
-  void text(HFONT font, double left, double top, std::wstring_view text, Colour colour) const;
-
-  // The testing build's switch: no text is drawn (the text boxes' in their background colour), so
-  // that a picture check finds where the texts are by the difference.
-  inline static bool textsHidden = false;
+  // One line of text with the top of its line box there, in a font made at this scale, each
+  // character placed where `ends` (in pixels from the start) says the one before it ends.
+  void text(HFONT font, double left, double top, std::wstring_view text, const std::vector<double>& ends,
+            Colour colour) const;
 
  private:
+  void fillDevice(const RECT& rect, Colour colour) const;
   HDC dc_;
   double scale_;
+  bool withText_;
 };
 
 } // namespace forms

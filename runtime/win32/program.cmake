@@ -1,5 +1,6 @@
 # The Windows backend (cross-compiled with mingw-w64): the window and its controls on the Win32 API.
 add_library(forms_win32 STATIC
+  win32/accessibility.cpp win32/accessibility.h
   win32/controls.cpp
   win32/fonts.cpp win32/fonts.h
   win32/form_impl.cpp win32/form_impl.h
@@ -9,7 +10,7 @@ add_library(forms_win32 STATIC
   win32/runtime.cpp win32/runtime.h
   win32/text.cpp win32/text.h
 )
-target_link_libraries(forms_win32 PUBLIC forms_core comctl32 winmm)
+target_link_libraries(forms_win32 PUBLIC forms_core comctl32 winmm oleacc ole32 uuid)
 target_compile_options(forms_win32 PRIVATE -Wall -Wextra)
 # Unicode throughout: the wide functions, and the entry that takes the command line in UTF-16.
 target_compile_definitions(forms_core PUBLIC UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
@@ -68,9 +69,12 @@ function(forms_add_windows_program name main library icon parts_1x parts_2x)
     target_link_libraries(${program} PRIVATE ${library} forms_win32)
     if(variant STREQUAL testing)
       target_sources(${program} PRIVATE ${here}/testing.cpp)
+      target_link_libraries(${program} PRIVATE oleaut32)
       # A console program, so that the checks read its answers on its standard output.
       target_link_options(${program} PRIVATE -mconsole)
     endif()
+    # Without its symbols: the shipped file is what a teacher copies.
+    target_link_options(${program} PRIVATE -s)
     set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   endforeach()
 endfunction()

@@ -54,13 +54,19 @@ void Win32Runtime::stopPulse(HANDLE& pulse) {
 
 void Win32Runtime::changed(const Win32Control& control) const {
   if (!control.window) return;
-  const DWORD event = control.kind == ControlKind::OptionButton ? EVENT_OBJECT_STATECHANGE
-                      : control.kind == ControlKind::Label      ? EVENT_OBJECT_NAMECHANGE
-                                                                : EVENT_OBJECT_VALUECHANGE;
-  NotifyWinEvent(event, control.window, OBJID_CLIENT, CHILDID_SELF);
+  if (control.kind == ControlKind::Label) { // its name, or its value where the layout names it
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control.window, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control.window, OBJID_CLIENT, CHILDID_SELF);
+    return;
+  }
+  NotifyWinEvent(control.kind == ControlKind::OptionButton ? EVENT_OBJECT_STATECHANGE : EVENT_OBJECT_VALUECHANGE,
+                 control.window, OBJID_CLIENT, CHILDID_SELF);
 }
 
-void Win32Runtime::describe(const FormImpl&) const {}
+Accessibility& Win32Runtime::accessibility() {
+  if (!accessibility_) accessibility_ = std::make_unique<Accessibility>();
+  return *accessibility_;
+}
 
 void Win32Runtime::end(const RuntimeError& error) {
   for (FormImpl* form : forms_) form->stopTimers();

@@ -6,10 +6,12 @@
 // events, the clock and the test switches are the core's Program.
 
 #include "runtime/core/program.h"
+#include "runtime/win32/accessibility.h"
 
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,8 +40,9 @@ class Win32Runtime : public Program {
 
   // A screen reader is told that what a control shows has changed.
   void changed(const Win32Control& control) const;
-  // The descriptions that a screen reader gives of the controls, besides their names.
-  void describe(const FormImpl& form) const;
+  Accessibility& accessibility();
+
+  bool textHidden = false; // a test's switch: every text left out, all else drawn as it is
 
   // The testing build's commands (a line each); in the shipped program there are none.
   using CommandHandler = void (*)(FormImpl& form, const std::string& line);
@@ -56,6 +59,7 @@ class Win32Runtime : public Program {
  private:
   static void CALLBACK pulse(void* window, BOOLEAN);
   std::vector<FormImpl*> forms_;
+  std::unique_ptr<Accessibility> accessibility_;
   static std::atomic<bool> pulsePending_;
 };
 

@@ -4,9 +4,13 @@
 
 #include "runtime/win32/form_impl.h"
 #include "runtime/win32/messages.h"
-#include "runtime/win32/painter.h"
 #include "runtime/win32/runtime.h"
 #include "runtime/win32/text.h"
+
+#include <oleacc.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <sstream>
@@ -46,6 +50,35 @@ std::string screenRect(HWND window) {
   GetWindowRect(window, &rect);
   return std::to_string(rect.left) + " " + std::to_string(rect.top) + " " + std::to_string(rect.right - rect.left) + " " +
          std::to_string(rect.bottom - rect.top);
+}
+
+std::string fromBstr(BSTR text) {
+  if (!text) return {};
+  std::string utf8 = toUtf8(std::wstring_view(text, SysStringLen(text)));
+  SysFreeString(text);
+  return utf8;
+}
+
+// What MSAA says of a control's window: role, state, name, description and value.
+std::string accessible(HWND window) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&object))))
+    return "none";
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  VARIANT role{}, state{};
+  BSTR name = nullptr, description = nullptr, value = nullptr;
+  object->get_accRole(self, &role);
+  object->get_accState(self, &state);
+  object->get_accName(self, &name);
+  object->get_accDescription(self, &description);
+  object->get_accValue(self, &value);
+  object->Release();
+  return "role=" + std::to_string(role.vt == VT_I4 ? role.lVal : -1) +
+         " state=" + std::to_string(state.vt == VT_I4 ? state.lVal : 0) + " name=" + fromBstr(name) +
+         "|description=" + fromBstr(description) + "|value=" + fromBstr(value);
 }
 
 // The message box open on the window's thread, if any: "TITLE<tab>TEXT<tab>BUTTON...", or "none".
@@ -131,11 +164,13 @@ void run(FormImpl& form, const std::string& line) {
   if (command == "scale") return reply(std::to_string(form.scale()));
   if (command == "box") return reply(openBox());
   if (command == "texts") { // 0: the window drawn again without its texts; 1: with them
-    Painter::textsHidden = name == "0";
+    runtime.textHidden = name == "0";
     RedrawWindow(form.window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return reply("ok");
   }
   if (!control) return reply("unknown " + name);
+  if (command == "rect" && control->window) return reply(screenRect(control->window));
+  if (command == "accessible" && control->window) return reply(accessible(control->window));
   switch (control->kind) {
     case ControlKind::Timer:
       if (command == "enabled") return reply(control->running ? "1" : "0");
@@ -145,7 +180,6 @@ void run(FormImpl& form, const std::string& line) {
       if (command == "top") return reply(std::to_string(control->top));
       break;
     default:
-      if (command == "rect" && control->window) return reply(screenRect(control->window));
       if (command == "caption" && control->kind == ControlKind::Label) return reply(control->caption);
       if (command == "text" && control->kind == ControlKind::TextBox) return reply(form.text(*control));
       if (command == "selected") return reply(control->selected ? "1" : "0");
@@ -157,6 +191,7 @@ void run(FormImpl& form, const std::string& line) {
 }
 
 void start(FormImpl& form) {
+  _setmode(_fileno(stdout), _O_BINARY); // one "\n" a line, as the checks read them
   CreateThread(nullptr, 0, &readCommands, form.window(), 0, nullptr);
   reply("ready");
 }
