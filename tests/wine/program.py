@@ -8,6 +8,7 @@ import io
 import os
 import pathlib
 import queue
+import signal
 import subprocess
 import threading
 import time
@@ -55,6 +56,22 @@ def windows_named(name):
     return [int(w) for w in found.split()]
 
 
+def active_window():
+    found = subprocess.run(["xdotool", "getactivewindow"], capture_output=True, text=True).stdout.split()
+    return int(found[0]) if found else None
+
+
+def activate(window):
+    """Makes the window the active one, and waits until the window manager says it is: Wine may
+    take the activation back once while its window is being set up, so it is asked again until it
+    holds."""
+    def active():
+        subprocess.run(["xdotool", "windowactivate", str(window)], capture_output=True)
+        return active_window() == window
+
+    until(active, f"the window {window} is active")
+
+
 def grab(x, y, width, height):
     """A rectangle of the screen as an RGB picture."""
     png = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage", "png:-"],
@@ -68,10 +85,13 @@ class Program:
     def __init__(self, program=TESTING_PROGRAM, testing=True):
         if not program.is_file():
             raise FileNotFoundError(f"{program} is missing: make windows builds it")
+        if windows_named(TITLE):
+            raise AssertionError(f"a window «{TITLE}» is already shown before the program starts")
         self.testing = testing
         self.process = subprocess.Popen([WINE, str(program)], stdin=subprocess.PIPE if testing else subprocess.DEVNULL,
                                         stdout=subprocess.PIPE if testing else subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL, text=True, encoding="utf-8", bufsize=1)
+                                        stderr=subprocess.DEVNULL, text=True, encoding="utf-8", bufsize=1,
+                                        start_new_session=True)
         self.answers = queue.Queue()
         if testing:
             threading.Thread(target=self._read, daemon=True).start()
@@ -111,7 +131,7 @@ class Program:
             raise AssertionError(f"{command!r} answered {answer!r}")
 
     def activate(self):
-        xdotool("windowactivate", "--sync", self.window)
+        activate(self.window)
 
     # What the program holds, as the handlers see it.
     def state(self):
@@ -132,8 +152,18 @@ class Program:
         }
 
     def client(self):
-        """The window's client area on the screen: x, y, width, height."""
-        return tuple(int(v) for v in self.ask("window").split())
+        """The window's client area on the screen: x, y, width, height. The shipped program, which
+        answers no switch, has it from the X server: Wine's X window is the client area."""
+        if self.testing:
+            return tuple(int(v) for v in self.ask("window").split())
+        info = subprocess.run(["xwininfo", "-id", str(self.window)], check=True, capture_output=True, text=True).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(fields[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def picture(self):
+        """The layout's part of the client area, as the screen shows it now."""
+        x, y, _, _ = self.client()
+        return grab(x, y, *SIZE)
 
     def rect(self, control):
         return tuple(int(v) for v in self.ask(f"rect {control}").split())
@@ -152,7 +182,8 @@ class Program:
         self.click_at(x + width // 2, y + (height // 4 if up else height - height // 4))
 
     def key(self, key, times=1):
-        xdotool("key", "--delay", 30, *[key] * times)
+        if times:
+            xdotool("key", "--delay", 30, *[key] * times)
 
     def pointer_away(self):
         """The pointer over the window's background, over no control."""
@@ -193,9 +224,15 @@ class Program:
             raise AssertionError(f"the program still runs {WAIT} s later") from None
 
     def end(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+        """Ends the program if it still runs, and waits until its window has gone from the screen,
+        so that the next program's window is not taken for it."""
+        # Debian's wine is a script that starts the loader: the whole group is ended.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        until(lambda: not windows_named(TITLE), "the ended program's window has gone")
         for stream in (self.process.stdin, self.process.stdout):
             if stream:
                 stream.close()
@@ -206,7 +243,7 @@ class ProgramTest(unittest.TestCase):
 
     def setUp(self):
         self.program = Program()
-        self.addCleanup(self.program.end)
+        self.addCleanup(lambda: self.program.end())
 
     def restart(self):
         self.program.end()
