@@ -15,15 +15,19 @@
 #                       the browser page's style parts cut from the same window (bench/web-parts@*)
 #   make web            builds the bench for the browser: build-web/stokes-bench.html, one file that
 #                       opens from disk, and build-web/stokes-bench-testing.html with the test hooks
+#   make windows        cross-compiles the bench for Windows: build-windows/stokes-bench.exe, one file
+#                       that runs with nothing installed, and build-windows/stokes-bench-testing.exe
+#                       with the test switches (runtime/win32/README-tests.txt)
 BUILD := build
 WEB_BUILD := build-web
+WINDOWS_BUILD := build-windows
 # emscripten's optimizer needs Node's acorn module, which Debian keeps here.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 EVENTS ?= 2000000
 SEED ?= $(shell date +%s)
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web build deps test-deps package-deps all-deps web-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web windows windows-if-mingw build deps test-deps package-deps all-deps web-deps windows-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -31,8 +35,9 @@ run: deps build
 	  echo "  xvfb-run -a $(BUILD)/stokes-bench"; exit 1; fi
 	$(BUILD)/stokes-bench
 
-# The browser page is built first, so that configuring the build finds it and adds its checks.
-test: test-deps web build
+# The browser page and the Windows programs are built first, so that configuring the build finds
+# them and adds their checks.
+test: test-deps web windows-if-mingw build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure
 	$(MAKE) --no-print-directory test-sanitize
 
@@ -66,6 +71,17 @@ web: web-deps
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
 	@ls -l $(WEB_BUILD)/stokes-bench.html $(WEB_BUILD)/stokes-bench-testing.html
 
+windows: windows-deps
+	cmake --preset windows
+	cmake --build --preset windows -j4
+	@ls -l $(WINDOWS_BUILD)/stokes-bench.exe $(WINDOWS_BUILD)/stokes-bench-testing.exe
+
+# Where the cross-compiler is missing (scripts/install-deps test installs it), the Windows program
+# and its checks under Wine are left out.
+windows-if-mingw:
+	@if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then $(MAKE) --no-print-directory windows; \
+	  else echo "No mingw-w64 here: the Windows program and its checks under Wine are left out"; fi
+
 build:
 	cmake --preset default
 	cmake --build $(BUILD)
@@ -85,5 +101,8 @@ all-deps:
 web-deps:
 	scripts/install-deps web
 
+windows-deps:
+	scripts/install-deps windows
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WINDOWS_BUILD)

@@ -149,6 +149,28 @@ TEST(LayoutOrder, LabelsShapesAndLinesLieBeneathAndALowerNrInFront) {
                                                   "First", "Second"}));
 }
 
+TEST(LayoutOrder, AControlTakesTheFontOfTheNearestFrameThatSetsOneElseTheWindows) {
+  static constexpr FontSpec window{"W"}, outer{"O"}, own{"N"};
+  constexpr ControlRow rows[] = {
+      {1, "Outer", K::Frame, "", 0, 0, 1, 1, 0, "", kDefaultColour, kDefaultColour, &outer},
+      {2, "Inner", K::Frame, "Outer", 0, 0, 1, 1, 1, ""},
+      {3, "Plain", K::Label, "Inner", 0, 0, 1, 1, 2, ""},
+      {4, "Own", K::Label, "Inner", 0, 0, 1, 1, 3, "", kDefaultColour, kDefaultColour, &own},
+      {5, "Loose", K::Label, "", 0, 0, 1, 1, 4, ""},
+      {6, "A", K::Frame, "B", 0, 0, 1, 1, 5, ""},
+      {7, "B", K::Frame, "A", 0, 0, 1, 1, 6, ""},
+  };
+  FormLayout layout = kLayout;
+  layout.controls = rows;
+  layout.font = &window;
+  EXPECT_EQ(fontOf(layout, rows[2]), &outer);
+  EXPECT_EQ(fontOf(layout, rows[3]), &own);
+  EXPECT_EQ(fontOf(layout, rows[4]), &window);
+  EXPECT_EQ(fontOf(layout, rows[5]), &window); // frames that hold each other: the window's
+  layout.font = nullptr;
+  EXPECT_EQ(fontOf(layout, rows[4]), nullptr);
+}
+
 TEST(LayoutOrder, EventsOfEachKind) {
   EXPECT_TRUE(raises(K::CommandButton, Event::Click));
   EXPECT_TRUE(raises(K::Label, Event::DoubleClick));

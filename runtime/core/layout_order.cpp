@@ -19,6 +19,19 @@ std::vector<const ControlRow*> tabChain(const FormLayout& layout) {
   return chain;
 }
 
+const FontSpec* fontOf(const FormLayout& layout, const ControlRow& row) {
+  const ControlRow* control = &row;
+  // At most as many steps out as there are controls: frames that hold each other end the search.
+  for (std::size_t step = 0; control && step <= layout.controls.size; ++step) {
+    if (control->font) return control->font;
+    const std::string_view container = control->container;
+    control = nullptr;
+    for (const ControlRow& frame : layout.controls)
+      if (!container.empty() && frame.name == container && frame.kind == ControlKind::Frame) control = &frame;
+  }
+  return layout.font;
+}
+
 std::vector<const ControlRow*> frameBuildOrder(const FormLayout& layout) {
   std::vector<const ControlRow*> waiting, built;
   for (const ControlRow& row : layout.controls)

@@ -33,6 +33,10 @@ struct Stacked {
 };
 std::vector<Stacked> stackingOrder(const FormLayout& layout);
 
+// The font a control is drawn in: its own, else that of the nearest frame around it that has one,
+// else the window's; nullptr when none of them sets one.
+const FontSpec* fontOf(const FormLayout& layout, const ControlRow& row);
+
 // Whether a control of this kind raises the event (the window's load is bound by the window's name).
 bool raises(ControlKind kind, Event event);
 

@@ -3,11 +3,34 @@
 #include <cmath>
 #include <ctime>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace forms {
 namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
+#ifdef _WIN32
+// Windows' local time to the millisecond and its performance counter, the steady clock.
+double wallSecondsSinceMidnight() {
+  SYSTEMTIME local{};
+  GetLocalTime(&local);
+  return (local.wHour * 60.0 + local.wMinute) * 60.0 + local.wSecond + local.wMilliseconds / 1e3;
+}
+
+double steadySeconds() {
+  static const double frequency = [] {
+    LARGE_INTEGER value{};
+    QueryPerformanceFrequency(&value);
+    return static_cast<double>(value.QuadPart);
+  }();
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / frequency;
+}
+#else
 // The C library's clocks, which allocate nothing (the toolkit's time of day builds a date-time object
 // for every reading).
 double wallSecondsSinceMidnight() {
@@ -23,6 +46,7 @@ double steadySeconds() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
+#endif
 
 } // namespace
 

@@ -1,0 +1,143 @@
+#include "runtime/win32/fonts.h"
+
+#include "runtime/core/units.h"
+#include "runtime/win32/text.h"
+
+#include <cctype>
+#include <cmath>
+
+namespace forms {
+
+std::wstring resourceName(std::string_view file) {
+  std::wstring name;
+  for (const char c : file)
+    name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(c))) : L'_';
+  return name;
+}
+
+namespace {
+
+unsigned readBig(const unsigned char* at, int bytes) {
+  unsigned value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
+  return value;
+}
+
+} // namespace
+
+// The family of a TrueType file: its name table's entry 1 for Windows in UTF-16 (platform 3,
+// encoding 1), which is the name GDI knows it by once registered; empty when it has none.
+std::wstring familyOf(const unsigned char* font, std::size_t size) {
+  if (size < 12) return {};
+  const unsigned tables = readBig(font + 4, 2);
+  for (unsigned t = 0; t < tables && 12 + 16 * (t + 1) <= size; ++t) {
+    const unsigned char* entry = font + 12 + 16 * t;
+    if (readBig(entry, 4) != 0x6E616D65u) continue; // 'name'
+    const std::size_t offset = readBig(entry + 8, 4), length = readBig(entry + 12, 4);
+    if (offset + length > size || length < 6) return {};
+    const unsigned char* table = font + offset;
+    const unsigned count = readBig(table + 2, 2), strings = readBig(table + 4, 2);
+    for (unsigned r = 0; r < count && 6 + 12 * (r + 1) <= length; ++r) {
+      const unsigned char* record = table + 6 + 12 * r;
+      if (readBig(record, 2) != 3 || readBig(record + 2, 2) != 1 || readBig(record + 6, 2) != 1) continue;
+      const std::size_t bytes = readBig(record + 8, 2), start = strings + readBig(record + 10, 2);
+      if (start + bytes > length) return {};
+      std::wstring family;
+      for (std::size_t i = 0; i + 1 < bytes; i += 2) family += static_cast<wchar_t>(readBig(table + start + i, 2));
+      return family;
+    }
+  }
+  return {};
+}
+
+Fonts::~Fonts() {
+  for (auto& [key, font] : made_) DeleteObject(font);
+  if (measuring_) DeleteDC(measuring_);
+}
+
+void Fonts::registerEmbedded(const FormLayout& layout) {
+  for (const std::string_view file : layout.fonts) {
+    const std::wstring name = resourceName(file);
+    HRSRC found = FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    if (!found) continue;
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    void* data = loaded ? LockResource(loaded) : nullptr;
+    const DWORD size = SizeofResource(nullptr, found);
+    DWORD count = 0;
+    if (data && AddFontMemResourceEx(data, size, nullptr, &count) && count > 0 && family_.empty())
+      family_ = familyOf(static_cast<const unsigned char*>(data), size);
+  }
+}
+
+HFONT Fonts::font(const FontSpec& spec, double scale) {
+  const std::string family = family_.empty() ? std::string(spec.family) : std::string();
+  const int weight = spec.weight >= 700 ? FW_BOLD : FW_NORMAL;
+  const int size = static_cast<int>(std::lround(fontPixels(spec.points) * scale));
+  const auto key = std::make_tuple(family, weight, size);
+  if (const auto made = made_.find(key); made != made_.end()) return made->second;
+  const std::wstring face = family_.empty() ? toWide(spec.family) : family_;
+  // The size is the em height (negative: without the internal leading), as the other backends set
+  // it in pixels; the charset takes the Cyrillic glyphs of the family.
+  HFONT font = CreateFontW(-size, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
+  made_.emplace(key, font);
+  return font;
+}
+
+HDC Fonts::measuring() {
+  if (!measuring_) measuring_ = CreateCompatibleDC(nullptr);
+  return measuring_;
+}
+
+FontMetrics Fonts::metrics(const FontSpec& spec) {
+  HDC dc = measuring();
+  SelectObject(dc, font(spec, 1.0));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  return {metrics.tmAscent, metrics.tmDescent};
+}
+
+constexpr int kEmSquare = 2048; // the font units of TrueType fonts such as Liberation Sans
+
+HFONT Fonts::design(const FontSpec& spec) {
+  return font(spec, static_cast<double>(kEmSquare) / fontPixels(spec.points));
+}
+
+double Fonts::width(const FontSpec& spec, std::wstring_view text) {
+  if (text.empty()) return 0;
+  HDC dc = measuring();
+  SelectObject(dc, design(spec));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+  return size.cx * static_cast<double>(fontPixels(spec.points)) / kEmSquare;
+}
+
+std::vector<double> Fonts::ends(const FontSpec& spec, std::wstring_view text) {
+  std::vector<int> extents(text.size());
+  std::vector<double> ends(text.size());
+  if (text.empty()) return ends;
+  HDC dc = measuring();
+  SelectObject(dc, design(spec));
+  SIZE size{};
+  GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(), &size);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    ends[i] = extents[i] * static_cast<double>(fontPixels(spec.points)) / kEmSquare;
+  return ends;
+}
+
+Fonts::Ink Fonts::ink(const FontSpec& spec, std::wstring_view text) {
+  HDC dc = measuring();
+  SelectObject(dc, font(spec, 1.0));
+  constexpr MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  Ink ink;
+  for (const wchar_t c : text) {
+    if (c == L' ') continue;
+    GLYPHMETRICS glyph{};
+    if (GetGlyphOutlineW(dc, c, GGO_METRICS, &glyph, 0, nullptr, &kIdentity) == GDI_ERROR) continue;
+    ink.above = std::max(ink.above, static_cast<int>(glyph.gmptGlyphOrigin.y));
+    ink.below = std::max(ink.below, static_cast<int>(glyph.gmBlackBoxY) - static_cast<int>(glyph.gmptGlyphOrigin.y));
+  }
+  return ink;
+}
+
+} // namespace forms

@@ -1,0 +1,1061 @@
+#include "runtime/win32/form_impl.h"
+
+#include "runtime/core/caption_wrap.h"
+#include "runtime/core/option_group.h"
+#include "runtime/core/units.h"
+#include "runtime/win32/messages.h"
+#include "runtime/win32/painter.h"
+#include "runtime/win32/parts.h"
+#include "runtime/win32/runtime.h"
+#include "runtime/win32/text.h"
+
+#include <oleacc.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace forms {
+namespace {
+
+FormImpl* shownForm = nullptr;
+
+constexpr wchar_t kWindowClass[] = L"FormsWindow";
+constexpr UINT kFirstRepeatMs = 500; // a held arrow of a scroll bar steps again after this, as the desktop's
+constexpr UINT kRepeatMs = 50;       // and then at this pace
+constexpr int kIndicatorSize = 14;   // pixels of an option button's round mark
+constexpr Colour kBlack = 0x000000, kWhite = 0xFFFFFF, kGrey = 0x808080, kEtched = 0x9F9F9F;
+constexpr Colour kButtonFace = 0xEFEFEF, kHeldFace = 0xD8D8D8, kArrow = 0x595959;
+constexpr Colour kFrameColour = 0xB68989, kFocusedFrameColour = 0x9E7026, kPanelShadow = 0xD0D0D0; // 0x00BBGGRR
+
+Colour orDefault(Colour colour, Colour otherwise) { return colour == kDefaultColour ? otherwise : colour; }
+
+// A shape's pixels with its outline, which is centred on its edge: left, top, width, height.
+RECT shapeBox(const ShapeRow& row, float top) {
+  const int overhang = row.outlineWidth / 2;
+  return {toPixels(row.left) - overhang, toPixels(top) - overhang, toPixels(row.width) + 2 * overhang,
+          toPixels(row.height) + 2 * overhang};
+}
+
+int deviceScale(double scale) { return scale >= 1.75 ? 2 : 1; }
+
+Key keyOf(WPARAM key) {
+  switch (key) {
+    case VK_SPACE: return Key::Space;
+    case VK_RETURN: return Key::Enter;
+    case VK_LEFT: return Key::Left;
+    case VK_RIGHT: return Key::Right;
+    case VK_UP: return Key::Up;
+    case VK_DOWN: return Key::Down;
+    case VK_PRIOR: return Key::PageUp;
+    case VK_NEXT: return Key::PageDown;
+    case VK_HOME: return Key::Home;
+    case VK_END: return Key::End;
+    default: return Key::Other;
+  }
+}
+
+void registerWindowClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = FormImpl::windowProcedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassExW(&windowClass);
+  registered = true;
+}
+
+// Paints into a bitmap first and copies it whole, so that nothing flickers.
+template <class Paint>
+void buffered(HWND window, HDC target, Paint paint) {
+  RECT client{};
+  GetClientRect(window, &client);
+  HDC dc = CreateCompatibleDC(target);
+  HBITMAP bitmap = CreateCompatibleBitmap(target, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  paint(dc);
+  BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
+} // namespace
+
+FormImpl* FormImpl::shown() { return shownForm; }
+
+FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), controls_(layout.name) {
+  Win32Runtime& runtime = Win32Runtime::get();
+  fonts_.registerEmbedded(layout);
+  registerWindowClass();
+  window_ = CreateWindowExW(0, kWindowClass, toWide(layout.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                            CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) throw std::runtime_error("the window could not be made");
+  scale_ = GetDpiForWindow(window_) / 96.0;
+  if (!layout.icon.empty()) {
+    const std::wstring icon = resourceName(layout.icon);
+    for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+      const int size = GetSystemMetricsForDpi(metric, GetDpiForWindow(window_));
+      if (HANDLE picture = LoadImageW(GetModuleHandleW(nullptr), icon.c_str(), IMAGE_ICON, size, size, 0))
+        SendMessageW(window_, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(picture));
+    }
+  }
+  build();
+  runtime.attach(this);
+}
+
+FormImpl::~FormImpl() {
+  stopTimers();
+  Win32Runtime::get().detach(this);
+  if (shownForm == this) shownForm = nullptr;
+  if (window_ && IsWindow(window_)) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+  for (const auto& control : all_)
+    if (control->brush) DeleteObject(control->brush);
+}
+
+int FormImpl::pixels(double layoutPixels) const { return static_cast<int>(std::lround(layoutPixels * scale_)); }
+
+FontSpec FormImpl::fontOf(const ControlRow& row) const {
+  const FontSpec* font = forms::fontOf(layout_, row); // a control without one takes its container's
+  return font ? *font : FontSpec{"MS Sans Serif"};
+}
+
+Win32Control& FormImpl::add(std::string_view name, ControlKind kind, std::string_view container) {
+  auto control = std::make_unique<Win32Control>();
+  control->index = static_cast<int>(all_.size());
+  control->name = name;
+  control->kind = kind;
+  control->container = container;
+  control->form = this;
+  controls_.add(name, kind, control.get());
+  all_.push_back(std::move(control));
+  return *all_.back();
+}
+
+Win32Control* FormImpl::control(std::string_view name) const {
+  return static_cast<Win32Control*>(controls_.find(name));
+}
+
+Win32Control* FormImpl::of(HWND window) const {
+  for (const auto& control : all_)
+    if (control->window == window) return control.get();
+  return nullptr;
+}
+
+HWND FormImpl::containerWindow(std::string_view container) const {
+  if (container.empty()) return window_;
+  const Win32Control* frame = control(container);
+  return frame && frame->window ? frame->window : window_;
+}
+
+void FormImpl::build() {
+  auto containerOf = [this](std::string_view name) -> std::string_view {
+    if (name.empty()) return {};
+    const Win32Control* frame = control(name);
+    if (!frame || frame->kind != ControlKind::Frame)
+      throw std::invalid_argument("layout: container " + std::string(name) + " is not a frame before it");
+    return frame->name;
+  };
+  for (const ControlRow* row : frameBuildOrder(layout_)) {
+    Win32Control& frame = add(row->name, ControlKind::Frame, containerOf(row->container));
+    frame.row = row;
+    frame.font = fontOf(*row);
+    createWindow(frame);
+  }
+  for (const ControlRow& row : layout_.controls) {
+    if (row.kind == ControlKind::Frame) continue;
+    if (row.kind == ControlKind::Shape || row.kind == ControlKind::Line || row.kind == ControlKind::Timer)
+      throw std::invalid_argument("layout: " + std::string(row.name) + " belongs in another table");
+    Win32Control& control = add(row.name, row.kind, containerOf(row.container));
+    control.row = &row;
+    control.font = fontOf(row);
+    createWindow(control);
+  }
+  for (const ShapeRow& row : layout_.shapes) {
+    Win32Control& shape = add(row.name, ControlKind::Shape, {});
+    shape.shape = &row;
+    shape.top = static_cast<float>(row.top);
+    // A shape that the layout names is a picture a screen reader tells of: it has a window of its
+    // own, beneath every other, that shows what the window shows there.
+    if (std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
+                    [&](const AccessibleRow& a) { return a.control == row.name && !a.name.empty(); })) {
+      shape.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, 0, 0, 1, 1,
+                                     window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+      if (shape.window) {
+        SetWindowLongPtrW(shape.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&shape));
+        shape.standard = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(shape.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
+      }
+    }
+  }
+  for (const LineRow& row : layout_.lines) add(row.name, ControlKind::Line, containerOf(row.container)).line = &row;
+  for (const TimerRow& row : layout_.timers) {
+    Win32Control& timer = add(row.name, ControlKind::Timer, {});
+    timer.timer = &row;
+    timer.schedule = TickSchedule(row.intervalMs);
+  }
+  stacking_ = stackingOrder(layout_);
+  chain_ = tabChain(layout_);
+  place();
+  applyAccessibility();
+}
+
+void FormImpl::createWindow(Win32Control& control) {
+  const ControlRow& row = *control.row;
+  const bool hidden = (row.settings & kHidden) != 0;
+  control.visible = !hidden;
+  control.metrics = fonts_.metrics(control.font);
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (hidden ? 0 : WS_VISIBLE);
+  const wchar_t* windowClass = L"STATIC";
+  std::string_view text = row.caption;
+  switch (row.kind) {
+    case ControlKind::Label: style |= SS_LEFT | SS_NOTIFY; break;
+    case ControlKind::Frame:
+      windowClass = L"BUTTON";
+      style |= BS_GROUPBOX | WS_CLIPCHILDREN;
+      break;
+    case ControlKind::TextBox:
+      windowClass = L"EDIT";
+      style |= ES_AUTOHSCROLL | ((row.settings & kCentred) ? ES_CENTER : ES_LEFT);
+      break;
+    case ControlKind::CommandButton:
+      windowClass = L"BUTTON";
+      style |= BS_PUSHBUTTON;
+      break;
+    case ControlKind::OptionButton:
+      windowClass = L"BUTTON";
+      style |= BS_RADIOBUTTON;
+      control.selected = (row.settings & kSelected) != 0;
+      break;
+    case ControlKind::VScrollBar:
+      windowClass = L"SCROLLBAR";
+      style |= SBS_VERT;
+      control.value = row.range.value;
+      text = {};
+      break;
+    default: break;
+  }
+  control.window = CreateWindowExW(0, windowClass, toWide(text).c_str(), style, 0, 0, 1, 1,
+                                   containerWindow(control.container), nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!control.window) throw std::runtime_error("the control " + std::string(row.name) + " could not be made");
+  SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+  control.standard = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
+  if (row.kind == ControlKind::TextBox) {
+    SendMessageW(control.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    SetWindowTextW(control.window, toWide(row.caption).c_str());
+  }
+  if (row.kind == ControlKind::VScrollBar) {
+    // The bar's upper end is its maximum; Windows counts from the top, so its position is mirrored.
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, row.range.minimum, row.range.maximum, 0,
+                    row.range.maximum + row.range.minimum - control.value, 0};
+    SetScrollInfo(control.window, SB_CTL, &info, FALSE);
+  }
+  if (row.kind == ControlKind::Label) {
+    control.caption = std::string(row.caption);
+    showCaption(control);
+  }
+}
+
+// Every window at its place and in its font at the scale, and stacked back to front.
+void FormImpl::place() {
+  const UINT dpi = static_cast<UINT>(std::lround(96 * scale_));
+  RECT frame{0, 0, pixels(toPixels(layout_.clientWidth)), pixels(toPixels(layout_.clientHeight))};
+  AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
+  if (!IsZoomed(window_))
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const auto& control : all_) {
+    if (!control->window) continue;
+    if (control->shape) {
+      const RECT box = shapeBox(*control->shape, control->top);
+      SetWindowPos(control->window, nullptr, pixels(box.left), pixels(box.top), pixels(box.left + box.right) - pixels(box.left),
+                   pixels(box.top + box.bottom) - pixels(box.top), SWP_NOZORDER | SWP_NOACTIVATE);
+      continue;
+    }
+    const ControlRow& row = *control->row;
+    const int left = toPixels(row.left), top = toPixels(row.top);
+    SetWindowPos(control->window, nullptr, pixels(left), pixels(top), pixels(left + toPixels(row.width)) - pixels(left),
+                 pixels(top + toPixels(row.height)) - pixels(top), SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control->font, scale_)), FALSE);
+  }
+  // Each one brought to the top of its siblings in turn leaves the last in front.
+  for (const Stacked& entry : stacking_)
+    if (const Win32Control* stacked = control(entry.name); stacked && stacked->window)
+      SetWindowPos(stacked->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // The shapes' windows lie beneath all: each shows every shape and line there, a label in front
+  // draws those in front of it.
+  for (const auto& shape : all_)
+    if (shape->shape && shape->window)
+      SetWindowPos(shape->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, FALSE);
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void FormImpl::applyAccessibility() {
+  Accessibility& accessibility = Win32Runtime::get().accessibility();
+  // A layout that lacks a control (tests take controls away) keeps the names of the others.
+  for (const AccessibleRow& row : layout_.accessible) {
+    Win32Control* named = control(row.control);
+    if (!named || !named->window) continue;
+    if (!row.name.empty()) {
+      accessibility.setName(named->window, row.name);
+      // An option's or a frame's window text is its name too, for the tools that read only that.
+      if (named->kind == ControlKind::OptionButton || named->kind == ControlKind::Frame)
+        DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
+      if (named->kind == ControlKind::Label) accessibility.setValue(named->window, named->caption);
+    }
+    if (!row.description.empty()) accessibility.setDescription(named->window, row.description);
+    if (named->kind == ControlKind::Shape) {
+      DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
+      accessibility.setRole(named->window, ROLE_SYSTEM_GRAPHIC);
+    }
+  }
+}
+
+// ---- What the property steps show ------------------------------------------------------------------
+
+void FormImpl::showCaption(Win32Control& label) {
+  const ControlRow& row = *label.row;
+  const bool bordered = (row.settings & kSingleBorder) != 0;
+  const int width = toPixels(row.width) - (bordered ? 2 : 0), height = toPixels(row.height) - (bordered ? 2 : 0);
+  const std::wstring caption = toWide(label.caption);
+  const std::wstring_view whole = caption;
+  const auto advance = [&](std::size_t start, std::size_t end) {
+    return static_cast<int>(std::lround(fonts_.width(label.font, whole.substr(start, end - start))));
+  };
+  label.lines.clear();
+  for (const LineRange& line : wrapCaption(whole, width, advance))
+    label.lines.emplace_back(whole.substr(line.start, line.end - line.start));
+  label.lift = 0;
+  const int count = static_cast<int>(label.lines.size());
+  const int lineHeight = label.metrics.lineHeight();
+  if (count * lineHeight > height) // the ink is measured only when the lines may be cut
+    label.lift = captionLift(count, lineHeight, label.metrics.ascent, height,
+                             -fonts_.ink(label.font, label.lines.front()).above,
+                             fonts_.ink(label.font, label.lines.back()).below - 1);
+  if (label.window) {
+    // The window text is what a screen reader reads; of a label that the layout names, its value.
+    DefWindowProcW(label.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
+    const bool named = std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
+                                   [&](const AccessibleRow& a) { return a.control == label.name && !a.name.empty(); });
+    if (named) Win32Runtime::get().accessibility().setValue(label.window, label.caption);
+    InvalidateRect(label.window, nullptr, FALSE);
+    Win32Runtime::get().changed(label);
+  }
+}
+
+std::vector<Win32Control*> FormImpl::groupOf(const Win32Control& option) const {
+  std::vector<Win32Control*> members;
+  for (const auto& control : all_)
+    if (control->kind == ControlKind::OptionButton && control->container == option.container) members.push_back(control.get());
+  return members;
+}
+
+void FormImpl::showSelection(Win32Control& option, bool selected) {
+  for (Win32Control* member : groupOf(option)) {
+    const bool after = selectedAfterSet(member->selected, member == &option, selected);
+    if (after == member->selected) continue;
+    member->selected = after;
+    InvalidateRect(member->window, nullptr, FALSE);
+    Win32Runtime::get().changed(*member);
+  }
+}
+
+void FormImpl::showVisible(Win32Control& control, bool visible) {
+  control.visible = visible;
+  if (!visible && GetFocus() == control.window) tab(false);
+  ShowWindow(control.window, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void FormImpl::showTop(Win32Control& shape, float before) {
+  const ShapeRow& row = *shape.shape;
+  const int overhang = row.outlineWidth / 2;
+  const int left = toPixels(row.left) - overhang, width = toPixels(row.width) + 2 * overhang + 1;
+  const int height = toPixels(row.height) + 2 * overhang + 1;
+  if (shape.window) {
+    const RECT box = shapeBox(row, shape.top);
+    SetWindowPos(shape.window, nullptr, pixels(box.left), pixels(box.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOREDRAW);
+  }
+  for (const float top : {before, shape.top}) {
+    const int y = toPixels(top) - overhang;
+    RECT area{pixels(left) - 1, pixels(y) - 1, pixels(left + width) + 1, pixels(y + height) + 1};
+    RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); // labels beneath it draw it too
+  }
+}
+
+std::string FormImpl::text(const Win32Control& box) const {
+  // The edit control holds the text: the student may have typed into it.
+  const int length = GetWindowTextLengthW(box.window);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(box.window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return toUtf8(text);
+}
+
+void FormImpl::setText(Win32Control& box, std::string_view text) {
+  SetWindowTextW(box.window, toWide(text).c_str());
+}
+
+std::string FormImpl::focusedName() const {
+  const Win32Control* focused = of(GetFocus());
+  return focused ? std::string(focused->name) : std::string();
+}
+
+// ---- Timers ----------------------------------------------------------------------------------------
+
+void FormImpl::switchTimer(Win32Control& timer, bool enabled) {
+  switch (timerSwitch(timer.running, enabled)) {
+    case TimerSwitch::Start:
+      timer.running = true;
+      timer.schedule.start(steadyMilliseconds());
+      armPulse();
+      break;
+    case TimerSwitch::Stop: timer.running = false; break;
+    case TimerSwitch::Keep: break; // a running timer switched on again keeps its phase
+  }
+}
+
+void FormImpl::stopTimers() {
+  for (const auto& control : all_)
+    if (control->kind == ControlKind::Timer) control->running = false;
+  Win32Runtime::get().stopPulse(pulse_);
+}
+
+void FormImpl::armPulse() {
+  if (!pulse_) pulse_ = Win32Runtime::get().startPulse(window_);
+}
+
+// The pulse comes every millisecond while a timer runs; each timer ticks when it is due by its
+// schedule, so that the ticks keep the pace of their interval (Windows' own timers round it up
+// to the system's tick).
+void FormImpl::onTimerPulse() {
+  Win32Runtime& runtime = Win32Runtime::get();
+  runtime.pulseTaken();
+  bool anyRunning = false;
+  for (const auto& control : all_) {
+    Win32Control& timer = *control;
+    if (timer.kind != ControlKind::Timer || !timer.running) continue;
+    const double now = steadyMilliseconds();
+    if (now >= timer.schedule.due()) {
+      timer.schedule.ticked(now);
+      if (!runtime.ticksHeld) {
+        ++timer.ticks;
+        if (timer.tick) deliver(timer.tick);
+      }
+    }
+    anyRunning = anyRunning || timer.running;
+  }
+  if (!anyRunning) {
+    runtime.stopPulse(pulse_);
+  }
+}
+
+bool FormImpl::fireTick(std::string_view name) {
+  Win32Control* timer = control(name);
+  if (!timer || timer->kind != ControlKind::Timer || !timer->running || Win32Runtime::get().exitStatus()) return false;
+  ++timer->ticks;
+  if (timer->tick) deliver(timer->tick);
+  return true;
+}
+
+// ---- Events ----------------------------------------------------------------------------------------
+
+void FormImpl::on(std::string_view name, Event event, std::function<void()> handler) {
+  if (event == Event::Load) {
+    load_ = std::move(handler);
+    return;
+  }
+  Win32Control* target = control(name);
+  if (!target) throw std::invalid_argument("event of unknown control " + std::string(name));
+  if (!raises(target->kind, event)) throw std::invalid_argument("control " + std::string(name) + " has no such event");
+  switch (event) {
+    case Event::Click: target->click = std::move(handler); break;
+    case Event::DoubleClick: target->doubleClick = std::move(handler); break;
+    case Event::Change: target->change = std::move(handler); break;
+    case Event::Tick: target->tick = std::move(handler); break;
+    case Event::Load: break;
+  }
+}
+
+void FormImpl::deliver(const std::function<void()>& handler) { Win32Runtime::get().deliver(handler); }
+
+void FormImpl::load() {
+  if (load_) deliver(load_);
+}
+
+void FormImpl::show() {
+  shownForm = this;
+  // The first tab stop is the one to have the focus once the window is active, however soon the
+  // system activates it.
+  Win32Control* first = chain_.empty() ? nullptr : control(chain_.front()->name);
+  if (first) lastFocused_ = first->name;
+  ShowWindow(window_, SW_SHOWMAXIMIZED);
+  if (first && GetActiveWindow() == window_) focus(*first);
+  UpdateWindow(window_);
+}
+
+void FormImpl::focus(Win32Control& target) {
+  if (!target.window) return;
+  SetFocus(target.window);
+  lastFocused_ = target.name;
+}
+
+void FormImpl::clicked(Win32Control& target) {
+  if (Win32Runtime::get().exitStatus()) return;
+  if (target.kind == ControlKind::OptionButton) showSelection(target, true); // a click selects, then is raised
+  if (target.click) deliver(target.click);
+}
+
+// Of an option group only its tab stop takes part in the tab chain (the core's rule).
+bool FormImpl::isTabStop(const Win32Control& stop, std::string_view focused) const {
+  if (stop.kind != ControlKind::OptionButton) return true;
+  const std::vector<Win32Control*> members = groupOf(stop);
+  std::vector<GroupMember> state;
+  for (const Win32Control* member : members)
+    state.push_back({member->row->top, member->row->left, member->visible, member->selected, member->name == focused});
+  const auto tabStop = groupTabStop(state);
+  return tabStop && members[*tabStop] == &stop;
+}
+
+bool FormImpl::tab(bool backwards) {
+  const Win32Control* focusedControl = of(GetFocus());
+  if (focusedControl && focusedControl->keyHeld) release(*const_cast<Win32Control*>(focusedControl));
+  const std::string_view focused = focusedControl ? focusedControl->name : std::string_view();
+  int current = -1;
+  for (std::size_t i = 0; i < chain_.size(); ++i)
+    if (chain_[i]->name == focused) current = static_cast<int>(i);
+  const int next = nextTabStop(static_cast<int>(chain_.size()), current, !backwards, [&](int i) {
+    const Win32Control& stop = *control(chain_[static_cast<std::size_t>(i)]->name);
+    return stop.visible && isTabStop(stop, focused);
+  });
+  if (next < 0) return false;
+  focus(*control(chain_[static_cast<std::size_t>(next)]->name));
+  if (Win32Control* now = of(GetFocus()); now && now->kind == ControlKind::TextBox)
+    SendMessageW(now->window, EM_SETSEL, 0, -1); // as a dialog selects an edit's text when tabbed to
+  return true;
+}
+
+void FormImpl::release(Win32Control& control) {
+  control.keyHeld = false;
+  InvalidateRect(control.window, nullptr, FALSE);
+}
+
+bool FormImpl::keyDown(const MSG& message) {
+  if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    tab(GetKeyState(VK_SHIFT) < 0);
+    return true;
+  }
+  Win32Control* target = of(message.hwnd);
+  if (message.hwnd == window_) { // the window active but its focus not yet given: the control's key
+    target = control(lastFocused_);
+    if (target && target->window && target->visible) SetFocus(target->window);
+  }
+  if (!target || !target->window || Win32Runtime::get().exitStatus()) return false;
+  const Key key = keyOf(message.wParam);
+  if (message.message == WM_KEYUP) {
+    if (key != Key::Space || !target->keyHeld) return false;
+    release(*target);
+    clicked(*target); // let go where it was pressed: the focus stayed on it
+    return true;
+  }
+  const bool autoRepeat = (message.lParam & (1 << 30)) != 0;
+  const KeyAction action = keyAction(target->kind, key, autoRepeat);
+  switch (action) {
+    case KeyAction::Native: return false;
+    case KeyAction::Ignore: return true;
+    case KeyAction::Click: clicked(*target); return true;
+    case KeyAction::ClickOnRelease:
+      target->keyHeld = true;
+      InvalidateRect(target->window, nullptr, FALSE);
+      return true;
+    case KeyAction::FocusPreviousOption:
+    case KeyAction::FocusNextOption: {
+      const std::vector<Win32Control*> members = groupOf(*target);
+      std::vector<GroupMember> state;
+      for (const Win32Control* member : members)
+        state.push_back({member->row->top, member->row->left, member->visible, member->selected, member == target});
+      const auto here = static_cast<std::size_t>(std::find(members.begin(), members.end(), target) - members.begin());
+      if (const auto next = arrowTarget(state, here, action == KeyAction::FocusNextOption)) {
+        if (target->keyHeld) release(*target);
+        focus(*members[*next]);
+      }
+      return true;
+    }
+    default: scroll(*target, action); return true;
+  }
+}
+
+void FormImpl::scroll(Win32Control& bar, KeyAction action) {
+  const std::optional<int> value = scrolled(bar.row->range, bar.value, action);
+  if (!value) return;
+  bar.value = *value;
+  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, bar.row->range.maximum + bar.row->range.minimum - bar.value, 0};
+  SetScrollInfo(bar.window, SB_CTL, &info, FALSE);
+  Win32Runtime::get().changed(bar);
+  if (bar.change) deliver(bar.change);
+}
+
+// The upper half raises the value and the lower half lowers it, at once and then again while held.
+void FormImpl::barPressed(Win32Control& bar, bool upper) {
+  if (Win32Runtime::get().exitStatus()) return;
+  focus(bar);
+  SetCapture(bar.window);
+  bar.captured = true;
+  bar.barHalf = upper ? 1 : -1;
+  InvalidateRect(bar.window, nullptr, FALSE);
+  scroll(bar, upper ? KeyAction::Raise : KeyAction::Lower);
+  SetTimer(bar.window, kRepeatTimer, kFirstRepeatMs, nullptr);
+}
+
+// ---- Window procedures -------------------------------------------------------------------------------
+
+LRESULT CALLBACK FormImpl::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<FormImpl*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    form->window_ = window;
+  }
+  auto* form = reinterpret_cast<FormImpl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return form ? form->handle(message, w, l) : DefWindowProcW(window, message, w, l);
+}
+
+LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(window_, &paint);
+      buffered(window_, dc, [&](HDC buffer) { paintWindow(buffer, paint.rcPaint); });
+      EndPaint(window_, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      Win32Control* box = of(reinterpret_cast<HWND>(l));
+      if (!box || !box->row) break;
+      const Colour back = orDefault(box->row->back, kWhite);
+      // Without text (a test's switch) the text is drawn in the back colour: nothing shows.
+      SetTextColor(reinterpret_cast<HDC>(w), Win32Runtime::get().textHidden ? back : orDefault(box->row->fore, kBlack));
+      SetBkColor(reinterpret_cast<HDC>(w), back);
+      if (!box->brush) box->brush = CreateSolidBrush(back);
+      return reinterpret_cast<LRESULT>(box->brush);
+    }
+    case WM_DPICHANGED: {
+      scale_ = HIWORD(w) / 96.0;
+      const RECT* suggested = reinterpret_cast<const RECT*>(l);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      for (const auto& control : all_)
+        if (control->kind == ControlKind::Label) showCaption(*control);
+      place();
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(w) != WA_INACTIVE) {
+        // The focus comes back to the control that had it when the window was left.
+        if (Win32Control* last = control(lastFocused_); last && last->window && last->visible) SetFocus(last->window);
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (Win32Control* last = control(lastFocused_); last && last->window && last->visible) SetFocus(last->window);
+      return 0;
+    case WM_CLOSE: DestroyWindow(window_); return 0;
+    case WM_DESTROY:
+      stopTimers();
+      PostQuitMessage(Win32Runtime::get().exitStatus().value_or(0));
+      return 0;
+    case kPulseMessage: onTimerPulse(); return 0;
+    case kCommandMessage: {
+      std::unique_ptr<std::string> command(reinterpret_cast<std::string*>(l));
+      Win32Runtime::get().command(*this, *command);
+      return 0;
+    }
+    default: break;
+  }
+  return DefWindowProcW(window_, message, w, l);
+}
+
+LRESULT CALLBACK FormImpl::controlProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  auto* control = reinterpret_cast<Win32Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return control->form->handleControl(*control, message, w, l);
+}
+
+LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, LPARAM l) {
+  const HWND window = control.window;
+  const ControlKind kind = control.kind;
+  // Messages that a container receives for its children go to the form.
+  switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMMAND: return handle(message, w, l);
+    default: break;
+  }
+  if (message == WM_SETFOCUS) lastFocused_ = control.name;
+  if (kind == ControlKind::TextBox) {
+    switch (message) {
+      case WM_NCCALCSIZE: {
+        // The panel around the text is the non-client part: its frame and the shadow under its top
+        // edge stay the panel's. The text is centred in its height as far as they leave room.
+        RECT& area = reinterpret_cast<NCCALCSIZE_PARAMS*>(l)->rgrc[0];
+        const int height = area.bottom - area.top;
+        const int line = pixels(control.metrics.lineHeight());
+        const int above = std::max(pixels(2), (height - line) / 2);
+        area.left += pixels(3);
+        area.right -= pixels(3);
+        area.top += above;
+        area.bottom = std::max(area.top, std::min(area.bottom - pixels(1), area.top + line));
+        return 0;
+      }
+      case WM_NCPAINT: paintTextBoxEdge(control); return 0;
+      case WM_NCHITTEST: return HTCLIENT;
+      case WM_CHAR:
+        // Enter and Escape do nothing in the display, as on the desktop (an edit control alone beeps).
+        if (w == L'\r' || w == L'\x1b' || w == L'\t') return 0;
+        return CallWindowProcW(control.standard, window, message, w, l);
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS: {
+        const LRESULT result = CallWindowProcW(control.standard, window, message, w, l);
+        paintTextBoxEdge(control);
+        return result;
+      }
+      default: return CallWindowProcW(control.standard, window, message, w, l);
+    }
+  }
+
+  const auto inside = [window](LPARAM at) {
+    RECT client{};
+    GetClientRect(window, &client);
+    const POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    return PtInRect(&client, point) != FALSE;
+  };
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC dc = BeginPaint(window, &paint);
+      buffered(window, dc, [&](HDC buffer) { paintControl(control, buffer); });
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_PRINTCLIENT: paintControl(control, reinterpret_cast<HDC>(w)); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT: {
+      const LRESULT result = DefWindowProcW(window, message, w, l);
+      InvalidateRect(window, nullptr, FALSE);
+      return result;
+    }
+    case WM_ENABLE:
+    case WM_UPDATEUISTATE:
+    case WM_CHANGEUISTATE:
+    case WM_STYLECHANGED: {
+      const LRESULT result = DefWindowProcW(window, message, w, l);
+      InvalidateRect(window, nullptr, FALSE);
+      return result;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (message == WM_KILLFOCUS && control.keyHeld) control.keyHeld = false;
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_NCHITTEST: return kind == ControlKind::Shape ? HTTRANSPARENT : HTCLIENT;
+    case WM_MOUSEACTIVATE: return MA_ACTIVATE;
+    case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_ARROW)); return TRUE;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR: return 0; // the keys are the form's (keyDown)
+    case BM_GETCHECK: return control.selected ? BST_CHECKED : BST_UNCHECKED;
+    case BM_GETSTATE:
+      return (control.selected ? BST_CHECKED : 0) | (control.pressed || control.keyHeld ? BST_PUSHED : 0) |
+             (GetFocus() == window ? BST_FOCUS : 0);
+    case BM_SETCHECK:
+    case BM_SETSTATE:
+    case BM_CLICK:
+    case BM_SETSTYLE: return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (Win32Runtime::get().exitStatus()) return 0;
+      if (kind == ControlKind::Label || kind == ControlKind::Frame) {
+        // Two presses close in time and place are a double click, whatever the class's style.
+        const DWORD time = static_cast<DWORD>(GetMessageTime());
+        const POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
+        const bool twice = control.lastDown != 0 && time - control.lastDown <= GetDoubleClickTime() &&
+                           std::abs(at.x - control.lastDownAt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                           std::abs(at.y - control.lastDownAt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        control.lastDown = twice ? 0 : time;
+        control.lastDownAt = at;
+        if (twice && control.doubleClick) deliver(control.doubleClick);
+        return 0;
+      }
+      if (kind == ControlKind::VScrollBar) {
+        RECT client{};
+        GetClientRect(window, &client);
+        barPressed(control, GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2));
+        return 0;
+      }
+      focus(control);
+      SetCapture(window);
+      control.captured = control.pressed = true;
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (control.captured && kind != ControlKind::VScrollBar && control.pressed != inside(l)) {
+        control.pressed = !control.pressed;
+        InvalidateRect(window, nullptr, FALSE);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (control.captured) {
+        const bool click = control.pressed && kind != ControlKind::VScrollBar;
+        ReleaseCapture();
+        if (click) clicked(control);
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      control.captured = control.pressed = false;
+      if (control.barHalf != 0) KillTimer(window, kRepeatTimer);
+      control.barHalf = 0;
+      InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_TIMER:
+      if (w == kRepeatTimer && control.barHalf != 0) {
+        SetTimer(window, kRepeatTimer, kRepeatMs, nullptr);
+        if (!Win32Runtime::get().exitStatus()) scroll(control, control.barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
+        return 0;
+      }
+      break;
+    case WM_MOUSEWHEEL:
+      if (kind == ControlKind::VScrollBar) {
+        scroll(control, GET_WHEEL_DELTA_WPARAM(w) > 0 ? KeyAction::Raise : KeyAction::Lower);
+        return 0;
+      }
+      break;
+    default: break;
+  }
+  return CallWindowProcW(control.standard, window, message, w, l);
+}
+
+// ---- Painting ----------------------------------------------------------------------------------------
+
+void FormImpl::paintWindow(HDC dc, const RECT&) {
+  const Painter painter(dc, scale_);
+  RECT client{};
+  GetClientRect(window_, &client);
+  SetDCBrushColor(dc, orDefault(layout_.back, 0xF0F0F0));
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  paintContents({}, dc);
+}
+
+void FormImpl::paintContents(std::string_view container, HDC dc, std::size_t from, POINT origin) {
+  const Painter painter(dc, scale_);
+  const int scale = deviceScale(scale_);
+  POINT before{};
+  SetWindowOrgEx(dc, painter.device(origin.x), painter.device(origin.y), &before);
+  for (std::size_t i = from; i < stacking_.size(); ++i) {
+    const Stacked& entry = stacking_[i];
+    if (entry.container != container) continue;
+    const Win32Control* item = control(entry.name);
+    if (!item) continue;
+    if (item->line) {
+      const LineRow& row = *item->line;
+      painter.line(toPixels(row.x1), toPixels(row.y1), toPixels(row.x2), toPixels(row.y2), row.width, row.colour);
+    } else if (item->shape) {
+      const ShapeRow& row = *item->shape;
+      const int overhang = row.outlineWidth / 2;
+      const int left = toPixels(row.left) - overhang, top = toPixels(item->top) - overhang;
+      const int width = toPixels(row.width) + 2 * overhang, height = toPixels(row.height) + 2 * overhang;
+      const Colour outline = orDefault(row.outlineColour, kBlack);
+      if (row.form == ShapeForm::Circle) {
+        if (const Part* part = findPart(row.name, "picture", scale)) {
+          painter.picture(*part, left, top, width, height);
+        } else {
+          painter.ellipse(left, top, width, height, row.interior != Interior::Transparent, row.interiorColour,
+                          row.outlineWidth, outline);
+        }
+        continue;
+      }
+      if (row.outlineWidth > 0 && (width <= 2 * row.outlineWidth || height <= 2 * row.outlineWidth)) {
+        painter.fill(left, top, width, height, outline);
+        continue;
+      }
+      if (row.interior != Interior::Transparent) painter.fill(left, top, width, height, row.interiorColour);
+      const int edge = row.outlineWidth;
+      if (edge > 0) {
+        painter.fill(left, top, width, edge, outline);
+        painter.fill(left, top + height - edge, width, edge, outline);
+        painter.fill(left, top, edge, height, outline);
+        painter.fill(left + width - edge, top, edge, height, outline);
+      }
+    }
+  }
+  SetWindowOrgEx(dc, before.x, before.y, nullptr);
+}
+
+void FormImpl::paintControl(Win32Control& control, HDC dc) {
+  const Painter painter(dc, scale_, !Win32Runtime::get().textHidden);
+  if (control.shape) { // what the window shows there
+    const RECT box = shapeBox(*control.shape, control.top);
+    painter.fill(0, 0, box.right, box.bottom, orDefault(layout_.back, 0xF0F0F0));
+    paintContents({}, dc, 0, {box.left, box.top});
+    return;
+  }
+  const ControlRow& row = *control.row;
+  const int width = toPixels(row.width), height = toPixels(row.height);
+  const int scale = deviceScale(scale_);
+  const HFONT font = fonts_.font(control.font, scale_);
+  const int lineHeight = control.metrics.lineHeight();
+  const Colour fore = orDefault(row.fore, kBlack);
+  const bool focused = GetFocus() == control.window;
+  switch (control.kind) {
+    case ControlKind::Label: {
+      const bool bordered = (row.settings & kSingleBorder) != 0;
+      painter.fill(0, 0, width, height, orDefault(row.back, orDefault(layout_.back, 0xF0F0F0)));
+      const int inset = bordered ? 1 : 0;
+      IntersectClipRect(dc, painter.device(inset), painter.device(inset), painter.device(width - inset),
+                        painter.device(height - inset));
+      for (std::size_t i = 0; i < control.lines.size(); ++i) {
+        const int available = width - 2 * inset;
+        const double left = (row.settings & kCentred) ? (available - fonts_.width(control.font, control.lines[i])) / 2.0 : 0;
+        painter.text(font, inset + left, inset + static_cast<int>(i) * lineHeight - control.lift, control.lines[i],
+                     fonts_.ends(control.font, control.lines[i]), fore);
+      }
+      SelectClipRgn(dc, nullptr);
+      if (bordered) painter.outline(0, 0, width - 1, height - 1, fore);
+      // The shapes and lines of its container in front of it (of one layer, a lower Nr is in front).
+      const auto here = std::find_if(stacking_.begin(), stacking_.end(), [&](const Stacked& s) { return s.name == row.name; });
+      paintContents(control.container, dc, static_cast<std::size_t>(here - stacking_.begin()) + 1,
+                    {toPixels(row.left), toPixels(row.top)});
+      break;
+    }
+    case ControlKind::Frame: {
+      const Colour back = orDefault(row.back, orDefault(layout_.back, 0xF0F0F0));
+      painter.fill(0, 0, width, height, back);
+      const int top = row.caption.empty() ? 0 : lineHeight / 2;
+      painter.outline(0, top, width - 2, height - 2, kEtched);
+      painter.outline(1, top + 1, width - 1, height - 1, kWhite);
+      if (!row.caption.empty()) {
+        const std::wstring caption = toWide(row.caption);
+        const int captionWidth = static_cast<int>(std::lround(fonts_.width(control.font, caption)));
+        painter.fill(8, 0, captionWidth + 4, lineHeight, back);
+        painter.text(font, 8 + 2, 0, caption, fonts_.ends(control.font, caption), fore);
+      }
+      paintContents(control.name, dc);
+      break;
+    }
+    case ControlKind::CommandButton: {
+      const bool held = control.pressed || control.keyHeld;
+      const Colour face = (row.settings & kGraphical) ? orDefault(row.back, kButtonFace) : kButtonFace;
+      painter.fill(0, 0, width, height, face);
+      if (held) {
+        painter.fill(0, 0, 2, height, kGrey);
+        painter.fill(0, 0, width, 2, kGrey);
+        painter.fill(width - 2, 0, 2, height, face);
+        painter.fill(0, height - 2, width, 2, face);
+        painter.fill(0, 0, 1, height, kBlack);
+        painter.fill(0, 0, width, 1, kBlack);
+        painter.fill(width - 1, 0, 1, height, kWhite);
+        painter.fill(0, height - 1, width, 1, kWhite);
+      } else {
+        painter.fill(width - 2, 0, 2, height, kGrey);
+        painter.fill(0, height - 2, width, 2, kGrey);
+        painter.fill(0, 0, 1, height, kWhite);
+        painter.fill(0, 0, width, 1, kWhite);
+        painter.fill(width - 1, 0, 1, height, kBlack);
+        painter.fill(0, height - 1, width, 1, kBlack);
+      }
+      const std::wstring caption = toWide(row.caption);
+      const double left = (width - fonts_.width(control.font, caption)) / 2.0 + (held ? 1 : 0);
+      painter.text(font, left, (height - lineHeight) / 2 + (held ? 1 : 0), caption, fonts_.ends(control.font, caption), fore);
+      if (focused) painter.focusMark(4, 4, width - 8, height - 8, fore);
+      break;
+    }
+    case ControlKind::OptionButton: {
+      const bool held = control.pressed || control.keyHeld;
+      painter.fill(0, 0, width, height, orDefault(row.back, orDefault(layout_.back, 0xF0F0F0)));
+      const int top = (height - kIndicatorSize) / 2;
+      const std::string name = std::string(control.selected ? "option-on" : "option-off") + (held ? "-held" : "");
+      if (const Part* part = findPart(row.name, name, scale)) {
+        painter.picture(*part, 0, top, kIndicatorSize, kIndicatorSize);
+      } else {
+        painter.ellipse(0, top, kIndicatorSize, kIndicatorSize, true, held ? 0xE0E0E0 : kWhite, 1, 0x9D9D9D);
+        if (control.selected) painter.ellipse(4, top + 4, 6, 6, true, 0x4B4B4B, 0, 0);
+      }
+      if (focused) painter.focusMark(0, 0, width, height, fore);
+      break;
+    }
+    case ControlKind::VScrollBar: {
+      const int half = height / 2;
+      const struct {
+        const char* name;
+        int top, height;
+        bool held, upper;
+      } halves[] = {{"arrow-up", 0, half, control.barHalf > 0, true},
+                    {"arrow-down", half, height - half, control.barHalf < 0, false}};
+      for (const auto& part : halves) {
+        const std::string name = std::string(part.name) + (part.held ? "-held" : "");
+        if (const Part* picture = findPart(row.name, name, scale)) {
+          painter.picture(*picture, 0, part.top, width, part.height);
+          continue;
+        }
+        painter.fill(0, part.top, width, part.height, part.held ? kHeldFace : kButtonFace);
+        if (part.held) {
+          painter.fill(0, part.top, 1, part.height, kEtched);
+          painter.fill(0, part.top, width, 1, kEtched);
+        } else {
+          painter.fill(0, part.top, 1, part.height, kWhite);
+          painter.fill(0, part.top, width, 1, kWhite);
+          painter.fill(width - 1, part.top, 1, part.height, kEtched);
+          painter.fill(0, part.top + part.height - 1, width, 1, kEtched);
+        }
+        const int shift = part.held ? 1 : 0;
+        const int cx = (width - 9) / 2 + shift, cy = part.top + (part.height - 5) / 2 + shift;
+        for (int i = 0; i < 5; ++i) { // a triangle of rows 9, 7, 5, 3, 1 pixels wide
+          const int y = part.upper ? cy + 4 - i : cy + i;
+          painter.fill(cx + i, y, 9 - 2 * i, 1, kArrow);
+        }
+      }
+      if (focused) painter.focusMark(2, 2, width - 4, height - 4, fore);
+      break;
+    }
+    default: break;
+  }
+}
+
+void FormImpl::paintTextBoxEdge(Win32Control& box) {
+  HDC dc = GetWindowDC(box.window);
+  if (!dc) return;
+  RECT window{}, client{};
+  GetWindowRect(box.window, &window);
+  GetClientRect(box.window, &client);
+  MapWindowPoints(box.window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -window.left, -window.top);
+  ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+  const Painter painter(dc, scale_);
+  const ControlRow& row = *box.row;
+  const int width = toPixels(row.width), height = toPixels(row.height);
+  const bool focused = GetFocus() == box.window;
+  if (const Part* part = findPart(row.name, focused ? "panel-focused" : "panel", deviceScale(scale_))) {
+    painter.picture(*part, 0, 0, width, height);
+  } else {
+    painter.fill(0, 0, width, height, orDefault(row.back, kWhite));
+    painter.outline(0, 0, width - 1, height - 1, focused ? kFocusedFrameColour : kFrameColour);
+    painter.fill(2, 1, width - 4, 1, kPanelShadow);
+  }
+  ReleaseDC(box.window, dc);
+}
+
+} // namespace forms

@@ -1,0 +1,143 @@
+#include "runtime/win32/runtime.h"
+
+#include "runtime/win32/form_impl.h"
+#include "runtime/win32/messages.h"
+#include "runtime/win32/text.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include <algorithm>
+
+namespace forms {
+
+std::atomic<bool> Win32Runtime::pulsePending_{false};
+
+double steadyMilliseconds() {
+  if (testSteadyMilliseconds >= 0) return testSteadyMilliseconds;
+  static const double frequency = [] {
+    LARGE_INTEGER value{};
+    QueryPerformanceFrequency(&value);
+    return static_cast<double>(value.QuadPart);
+  }();
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) * 1000.0 / frequency;
+}
+
+Win32Runtime& Win32Runtime::get() {
+  static Win32Runtime runtime;
+  return runtime;
+}
+
+Program& Program::current() { return Win32Runtime::get(); }
+
+void Win32Runtime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+
+void CALLBACK Win32Runtime::pulse(void* window, BOOLEAN) {
+  // At most one pulse waits in the queue: a busy loop is not flooded.
+  if (!pulsePending_.exchange(true)) PostMessageW(static_cast<HWND>(window), kPulseMessage, 0, 0);
+}
+
+HANDLE Win32Runtime::startPulse(HWND window) {
+  HANDLE timer = nullptr;
+  pulsePending_ = false;
+  CreateTimerQueueTimer(&timer, nullptr, &Win32Runtime::pulse, window, 1, 1, WT_EXECUTEINTIMERTHREAD);
+  return timer;
+}
+
+void Win32Runtime::stopPulse(HANDLE& pulse) {
+  if (!pulse) return;
+  DeleteTimerQueueTimer(nullptr, pulse, INVALID_HANDLE_VALUE); // waits for a pulse under way
+  pulse = nullptr;
+}
+
+void Win32Runtime::changed(const Win32Control& control) const {
+  if (!control.window) return;
+  if (control.kind == ControlKind::Label) { // its name, or its value where the layout names it
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, control.window, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control.window, OBJID_CLIENT, CHILDID_SELF);
+    return;
+  }
+  NotifyWinEvent(control.kind == ControlKind::OptionButton ? EVENT_OBJECT_STATECHANGE : EVENT_OBJECT_VALUECHANGE,
+                 control.window, OBJID_CLIENT, CHILDID_SELF);
+}
+
+Accessibility& Win32Runtime::accessibility() {
+  if (!accessibility_) accessibility_ = std::make_unique<Accessibility>();
+  return *accessibility_;
+}
+
+void Win32Runtime::end(const RuntimeError& error) {
+  for (FormImpl* form : forms_) form->stopTimers();
+  if (errorReport) {
+    errorReport(error.what());
+  } else {
+    const HWND owner = forms_.empty() ? nullptr : forms_.front()->window();
+    MessageBoxW(owner, toWide(error.what()).c_str(), L"Ошибка выполнения", MB_OK | MB_ICONERROR);
+  }
+  PostQuitMessage(1);
+}
+
+int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
+  // Only the OK box (flags 0 in the low bits) is offered; the program asks no questions.
+  const UINT icon = (flags & 0x70) == 16 ? MB_ICONERROR : (flags & 0x70) == 48 ? MB_ICONWARNING
+                    : (flags & 0x70) == 64                                     ? MB_ICONINFORMATION
+                                                                               : 0;
+  FormImpl* shown = FormImpl::shown();
+  MessageBoxW(shown ? shown->window() : nullptr, toWide(prompt).c_str(), toWide(title).c_str(), MB_OK | icon);
+  return 1; // OK
+}
+
+struct Application::Impl {
+  bool timerPeriod = false;
+};
+
+Application::Application(int& argc, char** argv) : Application(argc, argv, nullptr) {}
+
+Application::Application(int& argc, char** argv, const FormLayout& layout) : Application(argc, argv, &layout) {}
+
+Application::Application(int&, char**, const FormLayout* layout) : impl_(std::make_unique<Impl>()) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  // The message boxes and the edit control's menu in the window's language, where Windows has it.
+  if (layout && !layout->language.empty()) {
+    std::wstring languages = toWide(layout->language);
+    languages.push_back(L'\0');
+    languages.push_back(L'\0');
+    SetThreadPreferredUILanguages(MUI_LANGUAGE_NAME, languages.c_str(), nullptr);
+  }
+  // The timers' pulse every millisecond needs the system's timer at that resolution.
+  impl_->timerPeriod = timeBeginPeriod(1) == TIMERR_NOERROR;
+}
+
+Application::~Application() {
+  if (impl_->timerPeriod) timeEndPeriod(1);
+}
+
+int Application::run(Form& form) {
+  Win32Runtime& runtime = Win32Runtime::get();
+  FormImpl& window = form.impl();
+  window.load();
+  if (const auto status = runtime.exitStatus()) return *status;
+  window.show();
+  if (runtime.started) runtime.started(window);
+  MSG message{};
+  int status = 0;
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      status = static_cast<int>(message.wParam);
+      break;
+    }
+    if (got < 0) break;
+    if (window.keyDown(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return runtime.exitStatus().value_or(status);
+}
+
+bool DisplayAvailable() { return true; }
+
+} // namespace forms

@@ -1,0 +1,66 @@
+#pragma once
+
+// The program as the Windows backend shows it: the message boxes, the pulse that wakes the message
+// loop while a timer runs, what a screen reader is told of a change, and the end after a run-time
+// error (the timers stopped, the error's box, the message loop left with status 1). The delivery of
+// events, the clock and the test switches are the core's Program.
+
+#include "runtime/core/program.h"
+#include "runtime/win32/accessibility.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class FormImpl;
+struct Win32Control;
+
+// Milliseconds of the steady clock (the performance counter).
+double steadyMilliseconds();
+// The testing build's steady clock, in milliseconds, in place of the performance counter for the
+// timers' pace and the time of day; negative: the real one.
+inline double testSteadyMilliseconds = -1;
+
+class Win32Runtime : public Program {
+ public:
+  static Win32Runtime& get();
+
+  void attach(FormImpl* form) { forms_.push_back(form); }
+  void detach(FormImpl* form);
+
+  // A pulse every millisecond, posted to the window, one at a time, until it is stopped.
+  HANDLE startPulse(HWND window);
+  void stopPulse(HANDLE& pulse);
+  void pulseTaken() { pulsePending_ = false; }
+
+  // A screen reader is told that what a control shows has changed.
+  void changed(const Win32Control& control) const;
+  Accessibility& accessibility();
+
+  bool textHidden = false; // a test's switch: every text left out, all else drawn as it is
+
+  // The testing build's commands (a line each); in the shipped program there are none.
+  using CommandHandler = void (*)(FormImpl& form, const std::string& line);
+  using StartHandler = void (*)(FormImpl& form);
+  CommandHandler commands = nullptr;
+  StartHandler started = nullptr;
+  void command(FormImpl& form, const std::string& line) const {
+    if (commands) commands(form, line);
+  }
+
+ protected:
+  void end(const RuntimeError& error) override;
+
+ private:
+  static void CALLBACK pulse(void* window, BOOLEAN);
+  std::vector<FormImpl*> forms_;
+  std::unique_ptr<Accessibility> accessibility_;
+  static std::atomic<bool> pulsePending_;
+};
+
+} // namespace forms

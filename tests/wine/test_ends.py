@@ -1,0 +1,82 @@
+#!/usr/bin/python3
+"""How the Windows program ends under Wine: a run-time error (a property step made to fail by the
+testing build's switch) shows its box, which names the control, its kind and the property, with the
+steps before it done and the timers stopped, and OK on it ends the program with status 1; and the
+shipped program closed by the window manager, at rest or while the ball falls, ends with status 0."""
+
+import sys
+import unittest
+
+import program as bench
+
+ERROR_TITLE = "Ошибка выполнения"
+
+
+def ball_row(picture):
+    """The row of the ball's top edge: the first dark pixel down its middle column in the tube."""
+    for row in range(70, 495):
+        if max(picture.getpixel((380, row))) < 64:
+            return row
+    raise AssertionError("no ball in the tube")
+
+
+class RunTimeError(bench.ProgramTest):
+
+    def test_a_failing_step_shows_its_error_and_ends_with_status_1(self):
+        program = lambda: self.program  # noqa: E731 (the program is started anew for each case)
+        cases = [  # what leads up to the event, the event, the failing step, its words, what it left
+            ("start step at T", lambda: None, lambda: program().click("Command1"), 5,
+             ["«T»", "текстовое поле", "Text"], dict(visible="1---", T="", timers=[False, False])),
+            # The fall tick comes by the timer itself, as the steady clock reaches it.
+            ("fall tick at its move", lambda: (program().click("Option4"), self.state_is(selected=4),
+                                               program().click("Command1"), self.state_is(timers=[True, True])),
+             lambda: program().do("steady 10"), 6,
+             ["«Shape4»", "фигура", "Top"], dict(ball=bench.BALL_START, timers=[False, False], T="36000")),
+            ("diameter at D", lambda: None, lambda: program().bar_arrow(up=True), 2,
+             ["«D»", "надпись", "Caption"], dict(D="14", bar=15)),
+        ]
+        for n, (name, before, event, failing, words, left) in enumerate(cases):
+            with self.subTest(name):
+                if n:
+                    self.restart()
+                self.program.do("clock 36000")
+                self.program.do("steady 0")
+                before()
+                self.program.do(f"fail-step {failing}")
+                event()
+                box = bench.until(lambda: (lambda b: b if b != "none" else None)(self.program.ask("box")),
+                                  "the error's box opens")
+                title, text, *buttons = box.split("\t")
+                self.assertEqual((title, buttons), (ERROR_TITLE, ["OK"]))
+                for word in words:
+                    self.assertIn(word, text)
+                self.state_is(status=1, **left)
+                window = bench.until(lambda: bench.windows_named(ERROR_TITLE), "the error's box is shown")[0]
+                bench.activate(window)
+                self.program.key("Return")
+                self.assertEqual(self.program.wait(), 1)
+
+
+class Close(unittest.TestCase):
+    """The shipped program, which reads no switch: closed as a student closes it."""
+
+    def start(self):
+        self.program = bench.Program(bench.SHIPPED_PROGRAM, testing=False)
+        self.addCleanup(lambda: self.program.end())
+        return self.program
+
+    def test_closed_at_rest_ends_with_status_0(self):
+        program = self.start()
+        program.settled_picture()
+        self.assertEqual(program.close(), 0)
+
+    def test_closed_while_the_ball_falls_ends_with_status_0(self):
+        program = self.start()
+        program.key("space")  # the focus starts on ВКЛ
+        still = ball_row(program.settled_picture())
+        bench.until(lambda: ball_row(program.picture()) > still, "the ball falls")
+        self.assertEqual(program.close(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv, verbosity=2)

@@ -1,0 +1,74 @@
+#!/usr/bin/python3
+"""The Windows program under Wine in the states of the desktop's reference pictures
+(tests/reference/*@1x.png), compared as the browser page's are (tests/browser/pictures.py): the
+same pixels outside the texts, the texts in the same places. The texts are found by the window drawn
+once more without them. The states are reached by pointer, on the test clock, with the ticks held
+and fired one by one."""
+
+import pathlib
+import sys
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "browser"))
+
+import pictures  # noqa: E402
+import program as bench  # noqa: E402
+
+
+class ReferencePictures(bench.ProgramTest):
+
+    def setUp(self):
+        super().setUp()
+        self.program.do("hold-ticks 1")
+        self.program.do("clock 36000")
+
+    def compare(self, state):
+        name = f"{state}@1x"
+        shown, textless = self.program.pictures()
+        problem = pictures.check(shown, textless, bench.REFERENCE / f"{name}.png", bench.OUT, name)
+        if problem:
+            self.fail(problem)
+
+    def test_start(self):
+        self.state_is(focused="Command1")
+        self.compare("start")
+
+    # Two clicks on the upper arrow and one on 30 degrees: D shows " 16", mark 2 moves to its place
+    # for 30 degrees and diameter 16, the other options hide.
+    def test_diameter_16_at_30_degrees(self):
+        self.program.bar_arrow(up=True)
+        self.state_is(bar=15)
+        self.program.bar_arrow(up=True)
+        self.state_is(bar=16)
+        self.program.click("Option3")
+        self.state_is(D=" 16", mark2=5280, selected=3, visible="--3-")
+        self.compare("diameter-16-30-degrees")
+
+    # At 20 degrees, started at ten in the morning: 400 fall ticks of 3 twips and a stopwatch tick
+    # four and a half seconds later.
+    def fall(self):
+        self.program.click("Option2")
+        self.state_is(selected=2)
+        self.program.click("Command1")
+        self.state_is(T="36000", timers=[True, True])
+        for _ in range(400):
+            self.program.do("tick Timer2")
+        self.program.do("clock 36004.5")
+        self.program.do("tick Timer1")
+        self.state_is(ball=1560 + 1200, Tim="4,5")
+
+    def test_falling(self):
+        self.fall()
+        self.compare("falling")
+
+    def test_after_reset(self):
+        self.fall()
+        self.program.click("Command2")
+        self.state_is(timers=[False, False])
+        self.program.click("Command3")
+        self.state_is(Tim="0", ball=1560, selected=1, visible="1234", timers=[False, False])
+        self.compare("after-reset")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv, verbosity=2)

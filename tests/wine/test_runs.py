@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""Whole runs of the Windows program under Wine as a student works it, by pointer and by keyboard
+alone (through the X server, by xdotool), with the desktop's results (tests/tst_keyboard_and_mouse.cpp):
+on the test clock, ticks held and fired one by one, 10 ms of the clock a fall tick. Then the
+timers' own pace on a held steady clock: the ball's 20 pixels a second at 20 degrees and the
+stopwatch with the clock."""
+
+import math
+import struct
+import sys
+import unittest
+
+import program as bench
+
+STEPS = {1: 1, 2: 3, 3: 6, 4: 22}  # twips a fall tick at 10, 20, 30 and 50 degrees
+
+
+def single(value):
+    """A number rounded to single precision, as the runtime keeps times of day and Tops."""
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def number_text(value):
+    """The runtime's text of a number: the shortest that reads back, with a decimal comma."""
+    text = repr(float(value))
+    if text.endswith(".0"):
+        text = text[:-2]
+    return text.replace(".", ",")
+
+
+def expected_fall(mark2, option):
+    """What the desktop shows when ВЫКЛ comes as the ball reaches mark 2: the fall ticks, the ball's
+    Top and the display of the last stopwatch tick, on a clock 10 ms a tick from 36000 s."""
+    step = STEPS[option]
+    ticks = math.ceil((mark2 - bench.BALL_START) / step)
+    at_last_stopwatch_tick = single(single(36000.0) + single(single(0.01) * (ticks // 10 * 10)))
+    return ticks, bench.BALL_START + ticks * step, number_text(at_last_stopwatch_tick - 36000.0)
+
+
+class Runs(bench.ProgramTest):
+
+    def setUp(self):
+        super().setUp()
+        self.held_clock()
+
+    def held_clock(self):
+        self.program.do("hold-ticks 1")
+        self.program.do("clock 36000")
+
+    def fall_to_mark2(self, mark2, option):
+        """Fires fall ticks with the clock at 36000 s + 10 ms a tick and a stopwatch tick every
+        tenth, while the ball is above mark 2."""
+        expected_ticks, ball, display = expected_fall(mark2, option)
+        ask, ticks = self.program.ask, 0
+        while float(ask("top Shape4")) < float(ask("top Shape5")):
+            ticks += 1
+            self.assertLess(ticks, 10000, "the ball does not reach mark 2")
+            self.program.do(f"clock {single(single(36000.0) + single(single(0.01) * ticks))!r}")
+            self.assertEqual(ask("tick Timer2"), "ok", f"Timer2 did not tick at tick {ticks}")
+            if ticks % 10 == 0:
+                self.assertEqual(ask("tick Timer1"), "ok", f"Timer1 did not tick at tick {ticks}")
+        self.assertEqual(ticks, expected_ticks)
+        return ball, display
+
+    def open_box(self):
+        box = bench.until(lambda: (lambda b: b if b != "none" else None)(self.program.ask("box")), "a message box opens")
+        return box.split("\t")
+
+    def answer_box(self, title):
+        """OK on the open message box, by the keyboard as a user answers it."""
+        window = bench.until(lambda: bench.windows_named(title), f"the box «{title}» is shown")[0]
+        bench.activate(window)
+        self.program.key("Return")
+
+    # Diameter 15 by the upper arrow, 20 degrees, the notice, ВКЛ, ВЫКЛ as the ball passes mark 2,
+    # СБРОС: each click as the desktop answers it.
+    def test_whole_run_by_pointer(self):
+        before = self.state_is(D="14", selected=1, visible="1234", timers=[False, False], Tim="", T="")
+        self.program.click("Label9")
+        for other in ("Label1", "Label7", "D"):
+            self.program.click(other, times=2)
+        self.program.click("Label9", times=2)
+        title, text, *buttons = self.open_box()
+        self.assertEqual(title, bench.NOTICE_TITLE)
+        self.assertEqual(text, bench.os.environ.get("STOKES_OWNERSHIP_NOTICE", text))
+        self.assertEqual(buttons, ["OK"])
+        self.answer_box(bench.NOTICE_TITLE)
+        bench.until(lambda: self.program.ask("box") == "none", "the notice closes")
+        self.program.activate()
+        # Only the double-click on the notice's label opened a box: none opens after it.
+        self.assertEqual(self.program.ask("box"), "none")
+        self.assertEqual({**self.program.state(), "focused": before["focused"]}, before)
+
+        self.program.bar_arrow(up=True)
+        self.state_is(D=" 15", bar=15)
+        self.program.bar_arrow(up=True)
+        self.state_is(bar=16)
+        self.program.bar_arrow(up=False)
+        self.state_is(D=" 15", bar=15, mark2=bench.MARK2_START)
+        self.program.click("Option2")
+        self.state_is(selected=2, visible="-2--", mark2=6360, D=" 15")
+        self.program.click("Command1")
+        self.state_is(T="36000", timers=[True, True], Tim="")
+        ball, display = self.fall_to_mark2(6360, 2)
+        self.program.click("Command2")
+        self.state_is(timers=[False, False], ball=ball, Tim=display, T="36000")
+        self.assertEqual(self.program.ask("tick Timer2"), "no")
+        self.program.click("Command3")
+        self.state_is(Tim="0", ball=bench.BALL_START, selected=1, visible="1234", timers=[False, False],
+                      mark2=6360, D=" 15", T="36000")
+
+    # Tab, Shift+Tab, the arrows, Space and Enter only, as on the desktop: the arrows move the focus
+    # among the options without selecting; Tab into the group lands on the selected option.
+    def test_whole_run_by_keyboard(self):
+        rows = [  # option, diameter, the key that selects, mark 2
+            (1, 14, "space", 5640),
+            (2, 15, "Return", 6360),
+            (3, 16, "KP_Enter", 5280),
+            (4, 15, "space", 6000),
+        ]
+        key = self.program.key
+        for option, diameter, select, mark2 in rows:
+            with self.subTest(option=option, diameter=diameter):
+                if option > 1:
+                    self.restart()
+                    self.held_clock()
+                self.state_is(focused="Command1")
+                key("Tab", 5)
+                self.state_is(focused="VScroll1")
+                key("Up", diameter - 14)
+                self.state_is(bar=diameter, D=" %d" % diameter if diameter != 14 else "14")
+
+                key("shift+Tab")
+                self.state_is(focused="Option1")
+                key("Right", option - 1)
+                self.state_is(focused=f"Option{option}", selected=1, visible="1234")  # moved, not selected
+                key("Tab")
+                self.state_is(focused="VScroll1")
+                key("shift+Tab")
+                self.state_is(focused="Option1")  # back into the group: on the selected option
+                key("Left")
+                self.state_is(focused="Option4")  # the arrows go round
+                key("Right", option)
+                self.state_is(focused=f"Option{option}")
+
+                key(select)
+                visible = "".join(str(n) if n == option else "-" for n in range(1, 5))
+                self.state_is(selected=option, visible=visible, mark2=mark2)
+
+                key("Tab", 2)
+                self.state_is(focused="Command1")
+                key("Return")
+                self.state_is(timers=[True, True], T="36000")
+                ball, display = self.fall_to_mark2(mark2, option)
+                key("Tab")
+                self.state_is(focused="Command2")
+                key("KP_Enter")
+                self.state_is(timers=[False, False], ball=ball, Tim=display)
+
+                key("Tab")
+                self.state_is(focused="Command3")
+                key("space")
+                self.state_is(ball=bench.BALL_START, selected=1, visible="1234", Tim="0", mark2=mark2)
+                key("Tab", 2)
+                self.state_is(focused="Option1")  # the selected option after the reset
+
+
+class OwnPace(bench.ProgramTest):
+    """The timers' own ticks, on a steady clock that the test moves 10 ms at a time."""
+
+    def ball_row(self):
+        """The row of the ball's top edge on the screen, from the window's picture: the first dark
+        pixel down the ball's middle column, within the tube."""
+        picture = self.program.settled_picture()
+        column = 380  # the ball's middle, in the layout's pixels
+        for row in range(70, 495):
+            if max(picture.getpixel((column, row))) < 64:
+                return row
+        self.fail("no ball in the tube")
+
+    def test_ball_20_pixels_a_second_at_20_degrees_and_the_stopwatch_with_the_clock(self):
+        program = self.program
+        program.do("steady 0")
+        program.click("Option2")
+        self.state_is(selected=2)
+        program.pointer_away()
+        start_row = self.ball_row()
+        program.click("Command1")
+        self.state_is(T="36000", timers=[True, True])
+        for ms in range(10, 1001, 10):
+            program.do(f"steady {ms}")
+            bench.until(lambda: program.ask("ticks Timer2") == str(ms // 10), f"the fall tick due at {ms} ms")
+            if ms % 100 == 0:
+                bench.until(lambda: program.ask("ticks Timer1") == str(ms // 100), f"the stopwatch tick due at {ms} ms")
+            if ms == 500:
+                self.state_is(Tim="0,5", ball=bench.BALL_START + 150)
+        # Ticks are not made up for a second time: none comes before the next is due.
+        self.assertEqual(program.ask("ticks Timer2"), "100")
+        self.state_is(Tim="1", ball=bench.BALL_START + 300, T="36000")
+        program.pointer_away()
+        self.assertEqual(self.ball_row() - start_row, 20, "the ball is not drawn 20 pixels lower after 1 s")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv, verbosity=2)
