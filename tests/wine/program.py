@@ -125,6 +125,17 @@ class Program:
         self.process.stdin.flush()
         return self._answer(repr(command))
 
+    def ask_all(self, commands):
+        """Sends many switches at once and returns their answers, in order: no round trip for each."""
+        self.process.stdin.write("".join(c + "\n" for c in commands))
+        self.process.stdin.flush()
+        return [self._answer(repr(c)) for c in commands]
+
+    def do_all(self, commands):
+        for command, answer in zip(commands, self.ask_all(commands)):
+            if answer != "ok":
+                raise AssertionError(f"{command!r} answered {answer!r}")
+
     def do(self, command):
         answer = self.ask(command)
         if answer != "ok":
@@ -170,7 +181,9 @@ class Program:
 
     # The pointer and the keys, through the X server, as a user's.
     def click_at(self, x, y, times=1):
-        xdotool("mousemove", "--sync", x, y, "click", "--repeat", times, "--delay", 80, 1)
+        # No --sync: the X server keeps the motion before the click, and xdotool waits for ever on a
+        # motion to where the pointer already is.
+        xdotool("mousemove", x, y, "click", "--repeat", times, "--delay", 80, 1)
 
     def click(self, control, dx=None, dy=None, times=1):
         """A click on a control: on its middle, or dx, dy from its top left corner."""
@@ -188,7 +201,7 @@ class Program:
     def pointer_away(self):
         """The pointer over the window's background, over no control."""
         x, y, _, _ = self.client()
-        xdotool("mousemove", "--sync", x + 890, y + 550)
+        xdotool("mousemove", x + 890, y + 550)
 
     def settled_picture(self):
         """The layout's part of the client area once two grabs in a row agree."""

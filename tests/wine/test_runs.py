@@ -49,17 +49,19 @@ class Runs(bench.ProgramTest):
 
     def fall_to_mark2(self, mark2, option):
         """Fires fall ticks with the clock at 36000 s + 10 ms a tick and a stopwatch tick every
-        tenth, while the ball is above mark 2."""
+        tenth until the ball reaches mark 2, which must be at the desktop's tick: above it one tick
+        before, at or below it after."""
         expected_ticks, ball, display = expected_fall(mark2, option)
-        ask, ticks = self.program.ask, 0
-        while float(ask("top Shape4")) < float(ask("top Shape5")):
-            ticks += 1
-            self.assertLess(ticks, 10000, "the ball does not reach mark 2")
-            self.program.do(f"clock {single(single(36000.0) + single(single(0.01) * ticks))!r}")
-            self.assertEqual(ask("tick Timer2"), "ok", f"Timer2 did not tick at tick {ticks}")
-            if ticks % 10 == 0:
-                self.assertEqual(ask("tick Timer1"), "ok", f"Timer1 did not tick at tick {ticks}")
-        self.assertEqual(ticks, expected_ticks)
+
+        def tick(n):
+            commands = [f"clock {single(single(36000.0) + single(single(0.01) * n))!r}", "tick Timer2"]
+            return commands + (["tick Timer1"] if n % 10 == 0 else [])
+
+        self.program.do_all([c for n in range(1, expected_ticks) for c in tick(n)])
+        above = lambda: float(self.program.ask("top Shape4")) < float(self.program.ask("top Shape5"))  # noqa: E731
+        self.assertTrue(above(), f"the ball reached mark 2 before tick {expected_ticks}")
+        self.program.do_all(tick(expected_ticks))
+        self.assertFalse(above(), f"the ball has not reached mark 2 at tick {expected_ticks}")
         return ball, display
 
     def open_box(self):
