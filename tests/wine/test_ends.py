@@ -72,8 +72,10 @@ class Close(unittest.TestCase):
 
     def test_closed_while_the_ball_falls_ends_with_status_0(self):
         program = self.start()
-        program.key("space")  # the focus starts on ВКЛ
+        # Once the window is drawn, with the focus on ВКЛ, Space starts the fall.
         still = ball_row(program.settled_picture())
+        program.activate()
+        program.key("space")
         bench.until(lambda: ball_row(program.picture()) > still, "the ball falls")
         self.assertEqual(program.close(), 0)
 
