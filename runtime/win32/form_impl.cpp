@@ -495,9 +495,12 @@ void FormImpl::load() {
 
 void FormImpl::show() {
   shownForm = this;
+  // The first tab stop is the one to have the focus once the window is active, however soon the
+  // system activates it.
+  Win32Control* first = chain_.empty() ? nullptr : control(chain_.front()->name);
+  if (first) lastFocused_ = first->name;
   ShowWindow(window_, SW_SHOWMAXIMIZED);
-  if (!chain_.empty())
-    if (Win32Control* first = control(chain_.front()->name)) focus(*first);
+  if (first && GetActiveWindow() == window_) focus(*first);
   UpdateWindow(window_);
 }
 
@@ -555,7 +558,11 @@ bool FormImpl::keyDown(const MSG& message) {
     return true;
   }
   Win32Control* target = of(message.hwnd);
-  if (!target || Win32Runtime::get().exitStatus()) return false;
+  if (message.hwnd == window_) { // the window active but its focus not yet given: the control's key
+    target = control(lastFocused_);
+    if (target && target->window && target->visible) SetFocus(target->window);
+  }
+  if (!target || !target->window || Win32Runtime::get().exitStatus()) return false;
   const Key key = keyOf(message.wParam);
   if (message.message == WM_KEYUP) {
     if (key != Key::Space || !target->keyHeld) return false;

@@ -26,6 +26,8 @@ namespace forms {
 
 class FormImpl;
 
+// One control and what the window shows of it: its window (none for lines, timers and the shapes
+// that no screen reader is told of), its state, and the handlers bound to its events.
 struct Win32Control {
   int index = 0;
   std::string_view name;
