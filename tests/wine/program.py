@@ -79,6 +79,15 @@ def grab(x, y, width, height):
     return Image.open(io.BytesIO(png)).convert("RGB")
 
 
+def ball_row(picture):
+    """The row of the ball's top edge in a picture of the window: the first dark pixel down the
+    ball's middle column (380 in the layout's pixels) within the tube."""
+    for row in range(70, 495):
+        if max(picture.getpixel((380, row))) < 64:
+            return row
+    raise AssertionError("no ball in the tube")
+
+
 class Program:
     """One run of a Windows program of the bench under Wine, with its window."""
 
@@ -161,6 +170,16 @@ class Program:
             "focused": ask("focus"),
             "status": int(ask("status")),
         }
+
+    def open_box(self):
+        """The message box, once one is open: [title, text, button captions...]."""
+        box = until(lambda: (lambda b: b if b != "none" else None)(self.ask("box")), "a message box opens")
+        return box.split("\t")
+
+    def answer_box(self, title):
+        """OK on the open message box, by the keyboard as a user answers it."""
+        activate(until(lambda: windows_named(title), f"the box «{title}» is shown")[0])
+        self.key("Return")
 
     def client(self):
         """The window's client area on the screen: x, y, width, height. The shipped program, which

@@ -12,14 +12,6 @@ import program as bench
 ERROR_TITLE = "Ошибка выполнения"
 
 
-def ball_row(picture):
-    """The row of the ball's top edge: the first dark pixel down its middle column in the tube."""
-    for row in range(70, 495):
-        if max(picture.getpixel((380, row))) < 64:
-            return row
-    raise AssertionError("no ball in the tube")
-
-
 class RunTimeError(bench.ProgramTest):
 
     def test_a_failing_step_shows_its_error_and_ends_with_status_1(self):
@@ -44,16 +36,12 @@ class RunTimeError(bench.ProgramTest):
                 before()
                 self.program.do(f"fail-step {failing}")
                 event()
-                box = bench.until(lambda: (lambda b: b if b != "none" else None)(self.program.ask("box")),
-                                  "the error's box opens")
-                title, text, *buttons = box.split("\t")
+                title, text, *buttons = self.program.open_box()
                 self.assertEqual((title, buttons), (ERROR_TITLE, ["OK"]))
                 for word in words:
                     self.assertIn(word, text)
                 self.state_is(status=1, **left)
-                window = bench.until(lambda: bench.windows_named(ERROR_TITLE), "the error's box is shown")[0]
-                bench.activate(window)
-                self.program.key("Return")
+                self.program.answer_box(ERROR_TITLE)
                 self.assertEqual(self.program.wait(), 1)
 
 
@@ -73,10 +61,10 @@ class Close(unittest.TestCase):
     def test_closed_while_the_ball_falls_ends_with_status_0(self):
         program = self.start()
         # Once the window is drawn, with the focus on ВКЛ, Space starts the fall.
-        still = ball_row(program.settled_picture())
+        still = bench.ball_row(program.settled_picture())
         program.activate()
         program.key("space")
-        bench.until(lambda: ball_row(program.picture()) > still, "the ball falls")
+        bench.until(lambda: bench.ball_row(program.picture()) > still, "the ball falls")
         self.assertEqual(program.close(), 0)
 
 

@@ -6,6 +6,7 @@ timers' own pace on a held steady clock: the ball's 20 pixels a second at 20 deg
 stopwatch with the clock."""
 
 import math
+import os
 import struct
 import sys
 import unittest
@@ -64,16 +65,6 @@ class Runs(bench.ProgramTest):
         self.assertFalse(above(), f"the ball has not reached mark 2 at tick {expected_ticks}")
         return ball, display
 
-    def open_box(self):
-        box = bench.until(lambda: (lambda b: b if b != "none" else None)(self.program.ask("box")), "a message box opens")
-        return box.split("\t")
-
-    def answer_box(self, title):
-        """OK on the open message box, by the keyboard as a user answers it."""
-        window = bench.until(lambda: bench.windows_named(title), f"the box «{title}» is shown")[0]
-        bench.activate(window)
-        self.program.key("Return")
-
     # Diameter 15 by the upper arrow, 20 degrees, the notice, ВКЛ, ВЫКЛ as the ball passes mark 2,
     # СБРОС: each click as the desktop answers it.
     def test_whole_run_by_pointer(self):
@@ -82,11 +73,15 @@ class Runs(bench.ProgramTest):
         for other in ("Label1", "Label7", "D"):
             self.program.click(other, times=2)
         self.program.click("Label9", times=2)
-        title, text, *buttons = self.open_box()
+        title, text, *buttons = self.program.open_box()
         self.assertEqual(title, bench.NOTICE_TITLE)
-        self.assertEqual(text, bench.os.environ.get("STOKES_OWNERSHIP_NOTICE", text))
+        notice = os.environ.get("STOKES_OWNERSHIP_NOTICE")  # the build's text, which CMake passes on
+        if notice:
+            self.assertEqual(text, notice)
+        else:
+            self.assertTrue(text, "the notice has no text")
         self.assertEqual(buttons, ["OK"])
-        self.answer_box(bench.NOTICE_TITLE)
+        self.program.answer_box(bench.NOTICE_TITLE)
         bench.until(lambda: self.program.ask("box") == "none", "the notice closes")
         self.program.activate()
         # Only the double-click on the notice's label opened a box: none opens after it.
@@ -170,23 +165,13 @@ class Runs(bench.ProgramTest):
 class OwnPace(bench.ProgramTest):
     """The timers' own ticks, on a steady clock that the test moves 10 ms at a time."""
 
-    def ball_row(self):
-        """The row of the ball's top edge on the screen, from the window's picture: the first dark
-        pixel down the ball's middle column, within the tube."""
-        picture = self.program.settled_picture()
-        column = 380  # the ball's middle, in the layout's pixels
-        for row in range(70, 495):
-            if max(picture.getpixel((column, row))) < 64:
-                return row
-        self.fail("no ball in the tube")
-
     def test_ball_20_pixels_a_second_at_20_degrees_and_the_stopwatch_with_the_clock(self):
         program = self.program
         program.do("steady 0")
         program.click("Option2")
         self.state_is(selected=2)
         program.pointer_away()
-        start_row = self.ball_row()
+        start_row = bench.ball_row(program.settled_picture())
         program.click("Command1")
         self.state_is(T="36000", timers=[True, True])
         for ms in range(10, 1001, 10):
@@ -196,11 +181,12 @@ class OwnPace(bench.ProgramTest):
                 bench.until(lambda: program.ask("ticks Timer1") == str(ms // 100), f"the stopwatch tick due at {ms} ms")
             if ms == 500:
                 self.state_is(Tim="0,5", ball=bench.BALL_START + 150)
-        # Ticks are not made up for a second time: none comes before the next is due.
-        self.assertEqual(program.ask("ticks Timer2"), "100")
+        # One fall tick each 10 ms of the clock and one stopwatch tick each 100 ms, none besides.
+        self.assertEqual((program.ask("ticks Timer2"), program.ask("ticks Timer1")), ("100", "10"))
         self.state_is(Tim="1", ball=bench.BALL_START + 300, T="36000")
         program.pointer_away()
-        self.assertEqual(self.ball_row() - start_row, 20, "the ball is not drawn 20 pixels lower after 1 s")
+        self.assertEqual(bench.ball_row(program.settled_picture()) - start_row, 20,
+                         "the ball is not drawn 20 pixels lower after 1 s")
 
 
 if __name__ == "__main__":
