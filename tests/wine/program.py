@@ -91,7 +91,7 @@ def ball_row(picture):
 class Program:
     """One run of a Windows program of the bench under Wine, with its window."""
 
-    def __init__(self, program=TESTING_PROGRAM, testing=True):
+    def __init__(self, program=TESTING_PROGRAM, testing=True, cwd=None):
         if not program.is_file():
             raise FileNotFoundError(f"{program} is missing: make windows builds it")
         if windows_named(TITLE):
@@ -100,7 +100,7 @@ class Program:
         self.process = subprocess.Popen([WINE, str(program)], stdin=subprocess.PIPE if testing else subprocess.DEVNULL,
                                         stdout=subprocess.PIPE if testing else subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, text=True, encoding="utf-8", bufsize=1,
-                                        start_new_session=True)
+                                        start_new_session=True, cwd=cwd)
         self.answers = queue.Queue()
         if testing:
             threading.Thread(target=self._read, daemon=True).start()

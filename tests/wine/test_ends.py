@@ -2,9 +2,13 @@
 """How the Windows program ends under Wine: a run-time error (a property step made to fail by the
 testing build's switch) shows its box, which names the control, its kind and the property, with the
 steps before it done and the timers stopped, and OK on it ends the program with status 1; and the
-shipped program closed by the window manager, at rest or while the ball falls, ends with status 0."""
+shipped program closed by the window manager, at rest or while the ball falls, ends with status 0
+having written no file."""
 
+import os
+import pathlib
 import sys
+import tempfile
 import unittest
 
 import program as bench
@@ -45,18 +49,33 @@ class RunTimeError(bench.ProgramTest):
                 self.assertEqual(self.program.wait(), 1)
 
 
+def files(folder):
+    """Every file under a folder, with its size and time of change."""
+    return {(str(path), path.stat().st_size, path.stat().st_mtime_ns) for path in pathlib.Path(folder).rglob("*")
+            if path.is_file()}
+
+
 class Close(unittest.TestCase):
-    """The shipped program, which reads no switch: closed as a student closes it."""
+    """The shipped program, which reads no switch: closed as a student closes it, in a folder of its
+    own, where it writes nothing, nor anywhere on the prefix's drive C."""
 
     def start(self):
-        self.program = bench.Program(bench.SHIPPED_PROGRAM, testing=False)
+        self.folder = tempfile.TemporaryDirectory(prefix="stokes-wine-")
+        self.addCleanup(self.folder.cleanup)
+        self.drive = pathlib.Path(os.environ["WINEPREFIX"]) / "drive_c"
+        self.before = files(self.drive), files(self.folder.name)
+        self.program = bench.Program(bench.SHIPPED_PROGRAM, testing=False, cwd=self.folder.name)
         self.addCleanup(lambda: self.program.end())
         return self.program
+
+    def assertWroteNothing(self):
+        self.assertEqual((files(self.drive), files(self.folder.name)), self.before)
 
     def test_closed_at_rest_ends_with_status_0(self):
         program = self.start()
         program.settled_picture()
         self.assertEqual(program.close(), 0)
+        self.assertWroteNothing()
 
     def test_closed_while_the_ball_falls_ends_with_status_0(self):
         program = self.start()
@@ -66,6 +85,7 @@ class Close(unittest.TestCase):
         program.key("space")
         bench.until(lambda: bench.ball_row(program.picture()) > still, "the ball falls")
         self.assertEqual(program.close(), 0)
+        self.assertWroteNothing()
 
 
 if __name__ == "__main__":
