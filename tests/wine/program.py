@@ -79,10 +79,19 @@ def grab(x, y, width, height):
     return Image.open(io.BytesIO(png)).convert("RGB")
 
 
+def ball_row(picture):
+    """The row of the ball's top edge in a picture of the window: the first dark pixel down the
+    ball's middle column (380 in the layout's pixels) within the tube."""
+    for row in range(70, 495):
+        if max(picture.getpixel((380, row))) < 64:
+            return row
+    raise AssertionError("no ball in the tube")
+
+
 class Program:
     """One run of a Windows program of the bench under Wine, with its window."""
 
-    def __init__(self, program=TESTING_PROGRAM, testing=True):
+    def __init__(self, program=TESTING_PROGRAM, testing=True, cwd=None):
         if not program.is_file():
             raise FileNotFoundError(f"{program} is missing: make windows builds it")
         if windows_named(TITLE):
@@ -91,7 +100,7 @@ class Program:
         self.process = subprocess.Popen([WINE, str(program)], stdin=subprocess.PIPE if testing else subprocess.DEVNULL,
                                         stdout=subprocess.PIPE if testing else subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL, text=True, encoding="utf-8", bufsize=1,
-                                        start_new_session=True)
+                                        start_new_session=True, cwd=cwd)
         self.answers = queue.Queue()
         if testing:
             threading.Thread(target=self._read, daemon=True).start()
@@ -125,6 +134,17 @@ class Program:
         self.process.stdin.flush()
         return self._answer(repr(command))
 
+    def ask_all(self, commands):
+        """Sends many switches at once and returns their answers, in order: no round trip for each."""
+        self.process.stdin.write("".join(c + "\n" for c in commands))
+        self.process.stdin.flush()
+        return [self._answer(repr(c)) for c in commands]
+
+    def do_all(self, commands):
+        for command, answer in zip(commands, self.ask_all(commands)):
+            if answer != "ok":
+                raise AssertionError(f"{command!r} answered {answer!r}")
+
     def do(self, command):
         answer = self.ask(command)
         if answer != "ok":
@@ -151,6 +171,16 @@ class Program:
             "status": int(ask("status")),
         }
 
+    def open_box(self):
+        """The message box, once one is open: [title, text, button captions...]."""
+        box = until(lambda: (lambda b: b if b != "none" else None)(self.ask("box")), "a message box opens")
+        return box.split("\t")
+
+    def answer_box(self, title):
+        """OK on the open message box, by the keyboard as a user answers it."""
+        activate(until(lambda: windows_named(title), f"the box «{title}» is shown")[0])
+        self.key("Return")
+
     def client(self):
         """The window's client area on the screen: x, y, width, height. The shipped program, which
         answers no switch, has it from the X server: Wine's X window is the client area."""
@@ -170,7 +200,9 @@ class Program:
 
     # The pointer and the keys, through the X server, as a user's.
     def click_at(self, x, y, times=1):
-        xdotool("mousemove", "--sync", x, y, "click", "--repeat", times, "--delay", 80, 1)
+        # No --sync: the X server keeps the motion before the click, and xdotool waits for ever on a
+        # motion to where the pointer already is.
+        xdotool("mousemove", x, y, "click", "--repeat", times, "--delay", 80, 1)
 
     def click(self, control, dx=None, dy=None, times=1):
         """A click on a control: on its middle, or dx, dy from its top left corner."""
@@ -188,7 +220,7 @@ class Program:
     def pointer_away(self):
         """The pointer over the window's background, over no control."""
         x, y, _, _ = self.client()
-        xdotool("mousemove", "--sync", x + 890, y + 550)
+        xdotool("mousemove", x + 890, y + 550)
 
     def settled_picture(self):
         """The layout's part of the client area once two grabs in a row agree."""

@@ -2,22 +2,18 @@
 """How the Windows program ends under Wine: a run-time error (a property step made to fail by the
 testing build's switch) shows its box, which names the control, its kind and the property, with the
 steps before it done and the timers stopped, and OK on it ends the program with status 1; and the
-shipped program closed by the window manager, at rest or while the ball falls, ends with status 0."""
+shipped program closed by the window manager, at rest or while the ball falls, ends with status 0
+having written no file."""
 
+import os
+import pathlib
 import sys
+import tempfile
 import unittest
 
 import program as bench
 
 ERROR_TITLE = "Ошибка выполнения"
-
-
-def ball_row(picture):
-    """The row of the ball's top edge: the first dark pixel down its middle column in the tube."""
-    for row in range(70, 495):
-        if max(picture.getpixel((380, row))) < 64:
-            return row
-    raise AssertionError("no ball in the tube")
 
 
 class RunTimeError(bench.ProgramTest):
@@ -44,38 +40,52 @@ class RunTimeError(bench.ProgramTest):
                 before()
                 self.program.do(f"fail-step {failing}")
                 event()
-                box = bench.until(lambda: (lambda b: b if b != "none" else None)(self.program.ask("box")),
-                                  "the error's box opens")
-                title, text, *buttons = box.split("\t")
+                title, text, *buttons = self.program.open_box()
                 self.assertEqual((title, buttons), (ERROR_TITLE, ["OK"]))
                 for word in words:
                     self.assertIn(word, text)
                 self.state_is(status=1, **left)
-                window = bench.until(lambda: bench.windows_named(ERROR_TITLE), "the error's box is shown")[0]
-                bench.activate(window)
-                self.program.key("Return")
+                self.program.answer_box(ERROR_TITLE)
                 self.assertEqual(self.program.wait(), 1)
 
 
+def files(folder):
+    """Every file under a folder, with its size and time of change."""
+    return {(str(path), path.stat().st_size, path.stat().st_mtime_ns) for path in pathlib.Path(folder).rglob("*")
+            if path.is_file()}
+
+
 class Close(unittest.TestCase):
-    """The shipped program, which reads no switch: closed as a student closes it."""
+    """The shipped program, which reads no switch: closed as a student closes it, in a folder of its
+    own, where it writes nothing, nor anywhere on the prefix's drive C."""
 
     def start(self):
-        self.program = bench.Program(bench.SHIPPED_PROGRAM, testing=False)
+        self.folder = tempfile.TemporaryDirectory(prefix="stokes-wine-")
+        self.addCleanup(self.folder.cleanup)
+        self.drive = pathlib.Path(os.environ["WINEPREFIX"]) / "drive_c"
+        self.before = files(self.drive), files(self.folder.name)
+        self.program = bench.Program(bench.SHIPPED_PROGRAM, testing=False, cwd=self.folder.name)
         self.addCleanup(lambda: self.program.end())
         return self.program
+
+    def assertWroteNothing(self):
+        self.assertEqual((files(self.drive), files(self.folder.name)), self.before)
 
     def test_closed_at_rest_ends_with_status_0(self):
         program = self.start()
         program.settled_picture()
         self.assertEqual(program.close(), 0)
+        self.assertWroteNothing()
 
     def test_closed_while_the_ball_falls_ends_with_status_0(self):
         program = self.start()
-        program.key("space")  # the focus starts on ВКЛ
-        still = ball_row(program.settled_picture())
-        bench.until(lambda: ball_row(program.picture()) > still, "the ball falls")
+        # Once the window is drawn, with the focus on ВКЛ, Space starts the fall.
+        still = bench.ball_row(program.settled_picture())
+        program.activate()
+        program.key("space")
+        bench.until(lambda: bench.ball_row(program.picture()) > still, "the ball falls")
         self.assertEqual(program.close(), 0)
+        self.assertWroteNothing()
 
 
 if __name__ == "__main__":

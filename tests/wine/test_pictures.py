@@ -51,8 +51,7 @@ class ReferencePictures(bench.ProgramTest):
         self.state_is(selected=2)
         self.program.click("Command1")
         self.state_is(T="36000", timers=[True, True])
-        for _ in range(400):
-            self.program.do("tick Timer2")
+        self.program.do_all(["tick Timer2"] * 400)
         self.program.do("clock 36004.5")
         self.program.do("tick Timer1")
         self.state_is(ball=1560 + 1200, Tim="4,5")

@@ -6,6 +6,7 @@ timers' own pace on a held steady clock: the ball's 20 pixels a second at 20 deg
 stopwatch with the clock."""
 
 import math
+import os
 import struct
 import sys
 import unittest
@@ -49,28 +50,20 @@ class Runs(bench.ProgramTest):
 
     def fall_to_mark2(self, mark2, option):
         """Fires fall ticks with the clock at 36000 s + 10 ms a tick and a stopwatch tick every
-        tenth, while the ball is above mark 2."""
+        tenth until the ball reaches mark 2, which must be at the desktop's tick: above it one tick
+        before, at or below it after."""
         expected_ticks, ball, display = expected_fall(mark2, option)
-        ask, ticks = self.program.ask, 0
-        while float(ask("top Shape4")) < float(ask("top Shape5")):
-            ticks += 1
-            self.assertLess(ticks, 10000, "the ball does not reach mark 2")
-            self.program.do(f"clock {single(single(36000.0) + single(single(0.01) * ticks))!r}")
-            self.assertEqual(ask("tick Timer2"), "ok", f"Timer2 did not tick at tick {ticks}")
-            if ticks % 10 == 0:
-                self.assertEqual(ask("tick Timer1"), "ok", f"Timer1 did not tick at tick {ticks}")
-        self.assertEqual(ticks, expected_ticks)
+
+        def tick(n):
+            commands = [f"clock {single(single(36000.0) + single(single(0.01) * n))!r}", "tick Timer2"]
+            return commands + (["tick Timer1"] if n % 10 == 0 else [])
+
+        self.program.do_all([c for n in range(1, expected_ticks) for c in tick(n)])
+        above = lambda: float(self.program.ask("top Shape4")) < float(self.program.ask("top Shape5"))  # noqa: E731
+        self.assertTrue(above(), f"the ball reached mark 2 before tick {expected_ticks}")
+        self.program.do_all(tick(expected_ticks))
+        self.assertFalse(above(), f"the ball has not reached mark 2 at tick {expected_ticks}")
         return ball, display
-
-    def open_box(self):
-        box = bench.until(lambda: (lambda b: b if b != "none" else None)(self.program.ask("box")), "a message box opens")
-        return box.split("\t")
-
-    def answer_box(self, title):
-        """OK on the open message box, by the keyboard as a user answers it."""
-        window = bench.until(lambda: bench.windows_named(title), f"the box «{title}» is shown")[0]
-        bench.activate(window)
-        self.program.key("Return")
 
     # Diameter 15 by the upper arrow, 20 degrees, the notice, ВКЛ, ВЫКЛ as the ball passes mark 2,
     # СБРОС: each click as the desktop answers it.
@@ -80,11 +73,15 @@ class Runs(bench.ProgramTest):
         for other in ("Label1", "Label7", "D"):
             self.program.click(other, times=2)
         self.program.click("Label9", times=2)
-        title, text, *buttons = self.open_box()
+        title, text, *buttons = self.program.open_box()
         self.assertEqual(title, bench.NOTICE_TITLE)
-        self.assertEqual(text, bench.os.environ.get("STOKES_OWNERSHIP_NOTICE", text))
+        notice = os.environ.get("STOKES_OWNERSHIP_NOTICE")  # the build's text, which CMake passes on
+        if notice:
+            self.assertEqual(text, notice)
+        else:
+            self.assertTrue(text, "the notice has no text")
         self.assertEqual(buttons, ["OK"])
-        self.answer_box(bench.NOTICE_TITLE)
+        self.program.answer_box(bench.NOTICE_TITLE)
         bench.until(lambda: self.program.ask("box") == "none", "the notice closes")
         self.program.activate()
         # Only the double-click on the notice's label opened a box: none opens after it.
@@ -168,23 +165,13 @@ class Runs(bench.ProgramTest):
 class OwnPace(bench.ProgramTest):
     """The timers' own ticks, on a steady clock that the test moves 10 ms at a time."""
 
-    def ball_row(self):
-        """The row of the ball's top edge on the screen, from the window's picture: the first dark
-        pixel down the ball's middle column, within the tube."""
-        picture = self.program.settled_picture()
-        column = 380  # the ball's middle, in the layout's pixels
-        for row in range(70, 495):
-            if max(picture.getpixel((column, row))) < 64:
-                return row
-        self.fail("no ball in the tube")
-
     def test_ball_20_pixels_a_second_at_20_degrees_and_the_stopwatch_with_the_clock(self):
         program = self.program
         program.do("steady 0")
         program.click("Option2")
         self.state_is(selected=2)
         program.pointer_away()
-        start_row = self.ball_row()
+        start_row = bench.ball_row(program.settled_picture())
         program.click("Command1")
         self.state_is(T="36000", timers=[True, True])
         for ms in range(10, 1001, 10):
@@ -194,11 +181,12 @@ class OwnPace(bench.ProgramTest):
                 bench.until(lambda: program.ask("ticks Timer1") == str(ms // 100), f"the stopwatch tick due at {ms} ms")
             if ms == 500:
                 self.state_is(Tim="0,5", ball=bench.BALL_START + 150)
-        # Ticks are not made up for a second time: none comes before the next is due.
-        self.assertEqual(program.ask("ticks Timer2"), "100")
+        # One fall tick each 10 ms of the clock and one stopwatch tick each 100 ms, none besides.
+        self.assertEqual((program.ask("ticks Timer2"), program.ask("ticks Timer1")), ("100", "10"))
         self.state_is(Tim="1", ball=bench.BALL_START + 300, T="36000")
         program.pointer_away()
-        self.assertEqual(self.ball_row() - start_row, 20, "the ball is not drawn 20 pixels lower after 1 s")
+        self.assertEqual(bench.ball_row(program.settled_picture()) - start_row, 20,
+                         "the ball is not drawn 20 pixels lower after 1 s")
 
 
 if __name__ == "__main__":
