@@ -143,6 +143,20 @@ class Browser:
         press = [{"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
         self._pointer(self._to(x, y), *(press * count))
 
+    def press(self, x, y):
+        """The primary button held down at a point; release() lets it go (the input's state lasts
+        from one action to the next)."""
+        self._pointer(self._to(x, y), {"type": "pointerDown", "button": 0})
+
+    def release(self):
+        self._pointer({"type": "pointerUp", "button": 0})
+
+    def key_down(self, key):
+        self._actions({"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": key}]})
+
+    def key_up(self, key):
+        self._actions({"type": "key", "id": "keyboard", "actions": [{"type": "keyUp", "value": key}]})
+
     def wheel(self, x, y, notches):
         self.move(x, y)
         for _ in range(abs(notches)):
