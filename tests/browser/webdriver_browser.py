@@ -1,6 +1,6 @@
 """What the checks do with a browser that Selenium drives over WebDriver (Chromium, WebKitGTK):
-scripts, the pointer at viewport points, keys, screenshots. Firefox's bridge (firefox.py) gives
-the same operations."""
+scripts, the pointer at viewport points, keys, screenshots. Firefox's (firefox.py, over WebDriver
+BiDi) gives the same operations."""
 
 import io
 
