@@ -2,7 +2,7 @@
 
 // What a running program keeps besides its windows, the same in every backend: events are delivered
 // one at a time, each handler to completion; a run-time error ends its handler at the failing step,
-// is reported, and ends the program with status 1, after which no handler runs. Property steps are
+// is reported, and ends the program (running out of memory too) with status 1, after which no handler runs. Property steps are
 // counted, so that a test can make the n-th one fail. The time of day moves with a steady clock
 // within the run. A backend derives from it and shows the end: it stops the timers, reports the
 // error to the user and leaves its event loop.
@@ -14,6 +14,9 @@
 #include <optional>
 
 namespace forms {
+
+// The report of a handler that ran out of memory.
+constexpr auto kOutOfMemory = "Ошибка выполнения: недостаточно памяти.";
 
 class Program {
  public:
