@@ -14,9 +14,16 @@ void Program::deliver(const std::function<void()>& handler) {
   } catch (const std::bad_alloc&) {
     // Running out of memory is a run-time error like any other: the handler's own objects are
     // freed as the exception leaves it, and the program ends with its report.
-    exitStatus_ = 1;
-    end(RuntimeError(kOutOfMemory));
+    outOfMemory();
   }
+}
+
+Program::Program() : outOfMemory_(kOutOfMemory) {}
+
+void Program::outOfMemory() {
+  if (exitStatus_) return;
+  exitStatus_ = 1;
+  end(outOfMemory_);
 }
 
 void Program::resetForTests() {

@@ -20,6 +20,7 @@ constexpr auto kOutOfMemory = "Ошибка выполнения: недоста
 
 class Program {
  public:
+  Program();
   virtual ~Program() = default;
 
   // The program's own, one per backend.
@@ -28,6 +29,8 @@ class Program {
   // Runs one handler to completion; a run-time error ends it there and ends the program.
   void deliver(const std::function<void()>& handler);
   std::optional<int> exitStatus() const { return exitStatus_; }
+  // Memory ran out outside a handler (a backend's own step of an event): the same end.
+  void outOfMemory();
 
   // Called at the start of every property step: counts it and says whether it is to fail.
   bool nextStepFails() { return ++stepCount == failingStep; }
@@ -50,6 +53,7 @@ class Program {
 
  private:
   std::optional<int> exitStatus_;
+  const RuntimeError outOfMemory_; // made at the start: its report needs no memory at the end
 };
 
 } // namespace forms

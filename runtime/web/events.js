@@ -23,7 +23,9 @@
         Module._forms_bar_release(number(element));
         document.removeEventListener('mouseup', release);
         element.removeEventListener('mouseleave', release);
+        if (Module.formsReleaseBar === release) Module.formsReleaseBar = null;
       };
+      Module.formsReleaseBar = release;
       document.addEventListener('mouseup', release);
       element.addEventListener('mouseleave', release);
     }
@@ -44,7 +46,16 @@
     if (running() && element) Module._forms_double_click(number(element));
   });
   document.addEventListener('keydown', (event) => {
-    if (!running() || document.querySelector('dialog[open]') || event.altKey || event.ctrlKey || event.metaKey) return;
+    // A modal dialog keeps the focus: Tab goes round its own buttons, never out to the page.
+    const dialog = document.querySelector('dialog[open]');
+    if (dialog && event.key === 'Tab') {
+      const buttons = [...dialog.querySelectorAll('button')];
+      const here = buttons.indexOf(document.activeElement);
+      buttons[(here + (event.shiftKey ? buttons.length - 1 : 1)) % buttons.length].focus();
+      event.preventDefault();
+      return;
+    }
+    if (!running() || dialog || event.altKey || event.ctrlKey || event.metaKey) return;
     if (event.key === 'Tab') {
       if (Module._forms_tab(event.shiftKey ? 1 : 0)) event.preventDefault();
       return;
@@ -56,6 +67,17 @@
     const element = controlOf(document.activeElement);
     if (running() && element && Module._forms_key_up(number(element), keys[event.key] || 0)) event.preventDefault();
   });
+  // A press ends with what made it. The key-up of Space goes where the focus is, so a control that
+  // loses the focus (a dialog opening, the window left) is released; the pointer's release goes to
+  // the window, which does not see it once the window itself has lost the focus or is hidden.
+  document.addEventListener('focusout', () => { if (Module.calledRun) Module._forms_release_held(); });
+  const releaseAll = () => {
+    if (!Module.calledRun) return;
+    if (Module.formsReleaseBar) Module.formsReleaseBar();
+    Module._forms_release_held();
+  };
+  window.addEventListener('blur', releaseAll);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) releaseAll(); });
   // The display shows the start of its reading however the focus comes and goes.
   document.addEventListener('focusin', (event) => { if (event.target.type === 'text') event.target.scrollLeft = 0; });
   document.addEventListener('focusout', (event) => { if (event.target.type === 'text') event.target.scrollLeft = 0; });

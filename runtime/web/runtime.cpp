@@ -8,6 +8,11 @@
 #include <algorithm>
 
 namespace forms {
+namespace {
+
+constexpr auto kErrorTitle = "Ошибка выполнения";
+
+} // namespace
 
 WebRuntime& WebRuntime::get() {
   static WebRuntime runtime;
@@ -24,7 +29,7 @@ void WebRuntime::end(const RuntimeError& error) {
   if (errorReport) {
     errorReport(error.what());
   } else {
-    page::showDialog("forms-error", "Ошибка выполнения", error.what());
+    page::showDialog("forms-error", kErrorTitle, error.what());
   }
 }
 
@@ -48,6 +53,7 @@ Application::~Application() = default;
 // the program's objects, which the stack still holds.
 int Application::run(Form& form) {
   WebRuntime& runtime = WebRuntime::get();
+  page::setReports(kErrorTitle, kOutOfMemory);
   form.impl().load();
   if (const auto status = runtime.exitStatus()) return *status;
   form.impl().show();

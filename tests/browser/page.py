@@ -38,7 +38,7 @@ const options = [1, 2, 3, 4].map(n => page('Option' + n));
 const testing = window.formsTesting;
 const message = page('forms-message'), error = page('forms-error');
 return {
-  D: page('D').textContent,
+  D: page('D').querySelector('.lines').textContent,  // as drawn; its .spoken twin is for a screen reader
   T: page('T').value,
   Tim: page('Tim').value,
   ball: testing ? testing.top('Shape4') : null,
