@@ -31,6 +31,7 @@
     };
   };
   let advance = null;
+  const repeats = [];
 
   window.formsTesting = {
     setClock: (seconds) => Module._forms_testing_set_clock(seconds === null ? 0 : 1, seconds === null ? 0 : seconds),
@@ -43,6 +44,19 @@
     top: (name) => Module.ccall('forms_testing_top', 'number', ['string'], [name]),
     useTestClock: (startSeconds = null, lateMs = 0) => { advance = testClock(startSeconds, lateMs); },
     advance: (ms) => advance(ms),
+    now: () => Module.formsTime.now(),
+    // The times on the page's clock at which a held arrow of a scroll bar stepped again.
+    watchBarRepeats: () => {
+      // The export's first call puts the program's own function in its place: the watch stays on.
+      const repeat = Module._forms_bar_repeat;
+      const watched = (...args) => {
+        repeats.push(Module.formsTime.now());
+        repeat(...args);
+        Module._forms_bar_repeat = watched;
+      };
+      Module._forms_bar_repeat = watched;
+    },
+    barRepeats: () => repeats.slice(),
     exhaustMemory: (leftBytes) => Module._forms_testing_exhaust_memory(1, leftBytes),
     releaseMemory: () => Module._forms_testing_exhaust_memory(0, 0),
     memoryInUse: () => Module._forms_testing_memory_in_use(),

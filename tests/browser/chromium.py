@@ -47,6 +47,7 @@ class Browser:
         options.binary_location = chromium_binary()
         for flag in flags(self.profile) + [f"--force-device-scale-factor={scale}"]:
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(chromedriver_binary()), options=options)
         self.scale = scale
         # The viewport at exactly 900 x 560 CSS pixels, whatever the headless window's frame takes;
@@ -60,6 +61,11 @@ class Browser:
 
     def screenshot(self):
         return Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")
+
+    def console_errors(self):
+        """The console's errors since the last call (the page's own and the browser's, a refused
+        request or policy among them)."""
+        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
     def quit(self):
         try:

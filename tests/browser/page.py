@@ -134,6 +134,15 @@ class Page:
         dx, dy = (3 - element.rect["width"] // 2, element.rect["height"] // 2 - 3) if corner else (0, 0)
         ActionChains(self.driver).move_to_element_with_offset(element, dx, dy).double_click().perform()
 
+    def hold_bar_arrow(self, up):
+        """The primary button held down on an arrow of the diameter bar; release_pointer() ends it."""
+        height = self.element("VScroll1").rect["height"]
+        ActionChains(self.driver).move_to_element_with_offset(
+            self.element("VScroll1"), 0, -height // 4 if up else height // 4).click_and_hold().perform()
+
+    def release_pointer(self):
+        ActionChains(self.driver).release().perform()
+
     def bar_arrow(self, up):
         """A click on the diameter bar's upper (raises) or lower (lowers) arrow."""
         height = self.element("VScroll1").rect["height"]
@@ -148,6 +157,24 @@ class Page:
             else:
                 chain.send_keys(key)
             chain.perform()
+
+    def key_down(self, key):
+        ActionChains(self.driver).key_down(key).perform()
+
+    def key_up(self, key):
+        ActionChains(self.driver).key_up(key).perform()
+
+    def paste(self, name, text):
+        """Text put into a text box as a paste puts it, where the focus is, the box's own limit kept."""
+        self.element(name).click()
+        self.run("document.execCommand('insertText', false, arguments[0])", text)
+
+    def press(self, name):
+        """The primary button down on the element's middle and up again (a click's halves)."""
+        ActionChains(self.driver).move_to_element(self.element(name)).click_and_hold().release().perform()
+
+    def console_errors(self):
+        return self.browser.console_errors()
 
     def fall_to_mark2(self, start):
         return self.run(FALL_TO_MARK2, start)
