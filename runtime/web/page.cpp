@@ -1,5 +1,7 @@
 #include "page.h"
 
+#include "runtime.h"
+
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -174,7 +176,7 @@ int size(std::string_view text) { return static_cast<int>(text.size()); }
 
 // The page's copy of a text in the program's memory, which may have run out.
 std::string taken(char* text) {
-  if (!text) throw std::bad_alloc();
+  if (!text) WebRuntime::memoryRanOut();
   std::string copy(text);
   std::free(text);
   return copy;

@@ -15,6 +15,8 @@ class FormImpl;
 class WebRuntime : public Program {
  public:
   static WebRuntime& get();
+  // An allocation outside operator new (the page's copy of a text) failed: as operator new fails.
+  [[noreturn]] static void memoryRanOut();
 
   void attach(FormImpl* form) { forms_.push_back(form); }
   void detach(FormImpl* form);
@@ -23,6 +25,8 @@ class WebRuntime : public Program {
   void end(const RuntimeError& error) override;
 
  private:
+  WebRuntime(); // keeps back the memory that the end of a program out of memory needs
+
   std::vector<FormImpl*> forms_;
 };
 

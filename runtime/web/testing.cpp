@@ -74,7 +74,8 @@ EMSCRIPTEN_KEEPALIVE void forms_testing_exhaust_memory(int take, int left) {
     while (heldBlocks) std::free(std::exchange(heldBlocks, heldBlocks->next));
     return;
   }
-  void* reserve = std::malloc(static_cast<std::size_t>(left));
+  static void* volatile reserve; // volatile: the compiler may not drop an allocation it never sees used
+  reserve = std::malloc(static_cast<std::size_t>(left));
   for (std::size_t size = std::size_t{1} << 30; size >= sizeof(Held); size /= 2)
     while (void* block = std::malloc(size)) heldBlocks = new (block) Held{heldBlocks};
   std::free(reserve);

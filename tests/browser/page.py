@@ -169,9 +169,12 @@ class Page:
         self.element(name).click()
         self.run("document.execCommand('insertText', false, arguments[0])", text)
 
-    def press(self, name):
-        """The primary button down on the element's middle and up again (a click's halves)."""
-        ActionChains(self.driver).move_to_element(self.element(name)).click_and_hold().release().perform()
+    def press_corner(self, name):
+        """A click near the element's upper left corner, clear of the controls that a frame holds
+        and of a frame's caption."""
+        element = self.element(name)
+        dx, dy = 2 - element.rect["width"] // 2, min(element.rect["height"] // 2, 10) - element.rect["height"] // 2 + 2
+        ActionChains(self.driver).move_to_element_with_offset(element, dx, dy).click().perform()
 
     def console_errors(self):
         return self.browser.console_errors()
