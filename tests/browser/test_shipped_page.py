@@ -2,7 +2,9 @@
 """The page that a teacher hands out, build-web/stokes-bench.html, copied alone into an empty
 folder as onto a USB stick: opened from disk with the browser offline, and over HTTP from a local
 server. Either way it asks for nothing but itself, has no test hooks, shows the start picture and
-works a short run on its real timers."""
+works a short run on its real timers. Served under a strict Content-Security-Policy (no data: fetch,
+no eval) it starts with no console error; under one that leaves WebAssembly no way to start, it
+says so on the page."""
 
 import functools
 import http.server
@@ -19,11 +21,25 @@ import page as bench
 import pictures
 
 
+# What a strict server sends: the file's own inline script and style, its embedded fonts and
+# pictures, and WebAssembly compiled from bytes; nothing fetched, no eval.
+STRICT = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
+          "font-src data:; img-src data:; connect-src 'none'")
+WITHOUT_WEBASSEMBLY = STRICT.replace(" 'wasm-unsafe-eval'", "")
+
+
 class Quiet(http.server.SimpleHTTPRequestHandler):
     requested = []
+    policy = None
 
     def log_message(self, *args):
         pass
+
+    def end_headers(self):
+        if Quiet.policy:
+            self.send_header("Content-Security-Policy", Quiet.policy)
+        self.send_header("Cache-Control", "no-store")  # each test's policy, not the one cached before
+        super().end_headers()
 
     def do_GET(self):
         Quiet.requested.append(self.path)
@@ -54,7 +70,11 @@ class ShippedPage(bench.PageTest):
         pass
 
     def tearDown(self):
+        Quiet.policy = None
         self.page.driver.set_network_conditions(offline=False, latency=0, throughput=-1)
+
+    def url(self):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}"
 
     def opened(self, url):
         """The page at url once ready, and what it fetched besides itself."""
@@ -100,6 +120,28 @@ class ShippedPage(bench.PageTest):
         Quiet.requested.clear()
         self.check_page(f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}")
         self.assertEqual(Quiet.requested, [f"/{self.copy.name}"], "requests to the server")
+
+
+    def test_under_a_strict_policy(self):
+        Quiet.policy = STRICT
+        self.page.console_errors()
+        self.page.open(self.url())
+        self.assertState(focused="Command1", D="14", selected=1, visible="1234", Tim="")
+        self.short_run()
+        self.assertEqual(self.page.console_errors(), [])
+        self.assertFalse(self.page.run("return document.getElementById('forms-failed').checkVisibility()"))
+
+    def test_under_a_policy_that_forbids_webassembly(self):
+        Quiet.policy = WITHOUT_WEBASSEMBLY
+        self.page.driver.get(self.url())
+        WebDriverWait(self.page.driver, 30).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.forms") == "failed",
+            "the page does not say that the program cannot start")
+        said = self.page.run("""const failed = document.getElementById('forms-failed');
+                                return failed.checkVisibility() ? failed.textContent : null""")
+        self.assertIsNotNone(said)
+        self.assertIn("Программа не может запуститься", said)
+        self.assertIn("WebAssembly", said)
 
 
 if __name__ == "__main__":
