@@ -10,7 +10,7 @@ import unittest
 
 import page as bench
 
-LATE_MS = 0.3  # each callback of the test clock runs this long after its time: 3 % of a fall tick
+LATE_MS = 3  # each callback of the test clock runs this long after its time: 3 % of a stopwatch tick
 
 
 class Paces(bench.PageTest):
