@@ -5,7 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <new>
+#include <memory>
 
 namespace forms::page {
 namespace {
@@ -177,9 +177,8 @@ int size(std::string_view text) { return static_cast<int>(text.size()); }
 // The page's copy of a text in the program's memory, which may have run out.
 std::string taken(char* text) {
   if (!text) WebRuntime::memoryRanOut();
-  std::string copy(text);
-  std::free(text);
-  return copy;
+  const std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free); // freed if the copy fails too
+  return std::string(owned.get());
 }
 
 } // namespace
