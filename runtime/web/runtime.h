@@ -1,8 +1,9 @@
 #pragma once
 
 // The program as the browser backend shows it: the notice a modal dialog of the page, and the end
-// after a run-time error (the timers stopped, the error's dialog, the controls inert, the page's
-// state "stopped"). The delivery of events, the clock and the test switches are the core's Program.
+// after a run-time error (the timers stopped, the error's dialog, the controls inert, the end said
+// on the page, the page's state "stopped"), also when memory runs out. The delivery of events, the
+// clock and the test switches are the core's Program.
 
 #include "runtime/core/program.h"
 
