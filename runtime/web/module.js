@@ -32,7 +32,7 @@
     const text = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    WebAssembly.instantiate(bytes, imports).then((result) => receive(result.instance, result.module), () => {
+    Promise.resolve().then(() => WebAssembly.instantiate(bytes, imports)).then((result) => receive(result.instance, result.module), () => {
       document.getElementById('forms-failed').hidden = false;
       document.documentElement.dataset.forms = 'failed';
     });
