@@ -70,9 +70,9 @@
   // A press ends with what made it. The key-up of Space goes where the focus is, so a control that
   // loses the focus (a dialog opening, the window left) is released; the pointer's release goes to
   // the window, which does not see it once the window itself has lost the focus or is hidden.
-  document.addEventListener('focusout', () => { if (Module.calledRun) Module._forms_release_held(); });
+  document.addEventListener('focusout', () => { if (running()) Module._forms_release_held(); });
   const releaseAll = () => {
-    if (!Module.calledRun) return;
+    if (!running()) return;
     if (Module.formsReleaseBar) Module.formsReleaseBar();
     Module._forms_release_held();
   };
