@@ -4,6 +4,8 @@
 #include "runtime/core/layout_extent.h"
 #include "runtime/core/layout_order.h"
 #include "runtime/core/option_group.h"
+#include "runtime/core/spoken_text.h"
+#include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
 
 #include "page.h"
@@ -217,7 +219,8 @@ void FormImpl::buildControl(WebControl& control) {
       page::setAttribute(id, "spellcheck", "false");
       page::setAttribute(id, "autocomplete", "off");
       if (row.settings & kNumeric) page::setAttribute(id, "inputmode", "decimal");
-      page::setValue(id, row.caption);
+      page::setAttribute(id, "maxlength", std::to_string(kTextBoxMaxLength));
+      page::setValue(id, textBoxText(row.caption));
       break;
     }
     case ControlKind::CommandButton: {
@@ -228,6 +231,7 @@ void FormImpl::buildControl(WebControl& control) {
                              colourProperty("color", row.fore) + "--caption-top:" + px((height - control.lineHeight) / 2) +
                              ";--mark:" + focusMark(width - 8, height - 8, row.fore) + ";" + (hidden ? "display:none;" : ""));
       page::setLines(id, row.caption);
+      page::setSpoken(id, spokenText(row.caption));
       break;
     }
     case ControlKind::OptionButton: {
@@ -352,6 +356,7 @@ void FormImpl::showCaption(WebControl& label) {
   }
   page::setProperty(row.name, "--lift", px(-lift));
   page::setLines(row.name, lines);
+  page::setSpoken(row.name, spokenText(caption));
 }
 
 std::vector<WebControl*> FormImpl::groupOf(const WebControl& option) const {
@@ -492,6 +497,7 @@ bool FormImpl::key(int index, Key key, bool autoRepeat) {
     case KeyAction::Ignore: return true;
     case KeyAction::Click: clicked(index); return true;
     case KeyAction::ClickOnRelease:
+      releaseHeld(); // one control at a time looks pressed: the last that Space went down on
       held_ = target;
       page::setClass(target->name, "held", true);
       return true;
@@ -521,11 +527,12 @@ bool FormImpl::keyReleased(int index, Key key) {
   return true;
 }
 
+void FormImpl::releaseHeld() {
+  if (WebControl* held = std::exchange(held_, nullptr)) page::setClass(held->name, "held", false);
+}
+
 bool FormImpl::tab(bool backwards) {
-  if (held_) {
-    page::setClass(held_->name, "held", false);
-    held_ = nullptr;
-  }
+  releaseHeld();
   const std::string focused = page::focusedId();
   int current = -1;
   for (std::size_t i = 0; i < chain_.size(); ++i)

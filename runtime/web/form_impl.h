@@ -79,6 +79,9 @@ class FormImpl {
   void doubleClicked(int index);
   bool key(int index, Key key, bool autoRepeat); // true when the key was taken
   bool keyReleased(int index, Key key);
+  // The key-up that Space's press waits for will not come (the focus went elsewhere): the control
+  // looks as it did, and nothing is clicked.
+  void releaseHeld();
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
   void barRepeated(int index, bool upper); // still held, or a notch of the wheel

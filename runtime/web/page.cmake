@@ -13,17 +13,21 @@ target_compile_options(forms_web PRIVATE -Wall -Wextra)
 target_compile_options(forms_core PUBLIC -fexceptions)
 target_link_options(forms_core PUBLIC -fexceptions)
 
-# forms_add_page(NAME MAIN LIBRARY ICON FONTS [PARTS@1x PARTS@2x]): NAME.html, the shipped page,
-# and NAME-testing.html, the same page with the test hooks (window.formsTesting), each one file
-# with everything inside. PARTS are the desktop's pictures of controls (make_page.py).
-function(forms_add_page name main library icon fonts)
+# forms_add_page(NAME MAIN LIBRARY TITLE ICON FONTS [PARTS@1x PARTS@2x]): NAME.html, the shipped
+# page, and NAME-testing.html, the same page with the test hooks (window.formsTesting), each one file
+# with everything inside. TITLE is the window's caption, the page's title before its script runs
+# (the browser checks hold it to the caption that the program sets). PARTS are the desktop's
+# pictures of controls (make_page.py).
+function(forms_add_page name main library title icon fonts)
   set(parts)
-  if(ARGC GREATER 5)
-    set(parts --parts ${ARGV5} ${ARGV6})
+  if(ARGC GREATER 6)
+    set(parts --parts ${ARGV6} ${ARGV7})
   endif()
   set(FORMS_WEB_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(exports _main,_malloc,_free)
-  set(common -Oz -fexceptions -sENVIRONMENT=web -sMALLOC=emmalloc -sFILESYSTEM=0 -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  # The program's memory grows as it needs: a run-time error, not an abort, where it cannot.
+  set(common -Oz -fexceptions -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 -sSINGLE_FILE=1
+             -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
              -sEXPORTED_RUNTIME_METHODS=callMain,ccall "SHELL:--pre-js ${FORMS_WEB_DIR}/module.js"
              "SHELL:--post-js ${FORMS_WEB_DIR}/events.js")
   foreach(variant shipped testing)
@@ -46,9 +50,9 @@ function(forms_add_page name main library icon fonts)
     separate_arguments(font_arguments UNIX_COMMAND "${font_list}")
     add_custom_command(OUTPUT ${page}
       COMMAND /usr/bin/python3 ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css
-              $<TARGET_FILE:${program}> ${icon} ${page} ${parts} ${font_arguments}
+              $<TARGET_FILE:${program}> ${icon} ${page} --title ${title} ${parts} ${font_arguments}
       DEPENDS ${program} ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css ${icon}
-              ${ARGV5} ${ARGV6}
+              ${ARGV6} ${ARGV7}
       COMMENT "Making the page ${page}" VERBATIM)
     add_custom_target(${program}-page ALL DEPENDS ${page})
   endforeach()

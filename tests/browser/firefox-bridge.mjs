@@ -3,7 +3,8 @@
 // one given (Debian's firefox-esr); nothing is downloaded.
 //   node firefox-bridge.mjs <firefox program> <width> <height> <device pixel ratio>
 // Requests: {op: 'open', url}, {op: 'script', body, args}, {op: 'asyncScript', body, args},
-// {op: 'move', x, y}, {op: 'click', x, y, count}, {op: 'wheel', x, y, deltaY}, {op: 'key', key, shift},
+// {op: 'move', x, y}, {op: 'click', x, y, count}, {op: 'press', x, y}, {op: 'release'},
+// {op: 'wheel', x, y, deltaY}, {op: 'key', key, shift}, {op: 'keyDown', key}, {op: 'keyUp', key},
 // {op: 'screenshot'}, {op: 'quit'}. A script's body is a function's body that reads `arguments`, as WebDriver's
 // execute script takes it; an async script's last argument is the callback that ends it.
 // Answers: {value} or {error}.
@@ -42,6 +43,11 @@ const operations = {
                   `[...${JSON.stringify(args)}, resolve]); } catch (e) { reject(e); } })`),
   move: ({x, y}) => page.mouse.move(x, y),
   click: ({x, y, count}) => page.mouse.click(x, y, {count}),
+  press: async ({x, y}) => {
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+  },
+  release: () => page.mouse.up(),
   wheel: async ({x, y, deltaY}) => {
     await page.mouse.move(x, y);
     await page.mouse.wheel({deltaY});
@@ -52,6 +58,8 @@ const operations = {
     await page.keyboard.press(key);
     if (shift) await page.keyboard.up('\uE008');
   },
+  keyDown: ({key}) => page.keyboard.down(key),
+  keyUp: ({key}) => page.keyboard.up(key),
   screenshot: () => page.screenshot({encoding: 'base64'}),
   quit: () => browser.close().then(() => null),
 };

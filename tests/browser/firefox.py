@@ -75,6 +75,18 @@ class Browser:
     def click(self, x, y, count=1):
         self.request("click", x=x, y=y, count=count)
 
+    def press(self, x, y):
+        self.request("press", x=x, y=y)
+
+    def release(self):
+        self.request("release")
+
+    def key_down(self, key):
+        self.request("keyDown", key=key)
+
+    def key_up(self, key):
+        self.request("keyUp", key=key)
+
     def wheel(self, x, y, notches):
         for _ in range(abs(notches)):
             self.request("wheel", x=x, y=y, deltaY=-120 if notches < 0 else 120)
