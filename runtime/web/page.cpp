@@ -131,10 +131,15 @@ EM_JS(void, js_font_metrics, (const char* font, int fontLength, const char* text
 
 EM_JS(double, js_now, (), { return performance.now(); });
 
-EM_JS(void, js_arm_timer, (int index, double delay), {
+// The first tick after `first` ms, then one every `every` ms on one repeating timer; the browser's
+// timers share their numbers, so clearTimeout ends either.
+EM_JS(void, js_arm_timer, (int index, double first, double every), {
   const timers = Module.formsTimers || (Module.formsTimers = new Map());
   clearTimeout(timers.get(index));
-  timers.set(index, setTimeout(() => { timers.delete(index); Module._forms_tick(index); }, Math.max(0, delay)));
+  timers.set(index, setTimeout(() => {
+    timers.set(index, setInterval(() => Module._forms_tick(index), every));
+    Module._forms_tick(index);
+  }, Math.max(0, first)));
 });
 
 EM_JS(void, js_cancel_timer, (int index), {
@@ -206,7 +211,7 @@ Ink ink(std::string_view font, std::string_view text) {
 }
 
 double now() { return js_now(); }
-void armTimer(int index, double delayMs) { js_arm_timer(index, delayMs); }
+void armTimer(int index, double firstMs, double everyMs) { js_arm_timer(index, firstMs, everyMs); }
 void cancelTimer(int index) { js_cancel_timer(index); }
 
 void showDialog(std::string_view id, std::string_view title, std::string_view text) {
