@@ -9,9 +9,11 @@ add_library(forms_web STATIC
 target_link_libraries(forms_web PUBLIC forms_core)
 target_compile_options(forms_web PRIVATE -Wall -Wextra)
 
-# Run-time errors are exceptions caught at the handler boundary, in every part of the program.
-target_compile_options(forms_core PUBLIC -fexceptions)
-target_link_options(forms_core PUBLIC -fexceptions)
+# Run-time errors are exceptions caught at the handler boundary, in every part of the program:
+# WebAssembly's own exceptions, which cost nothing until one is thrown (emscripten's JavaScript
+# ones send every call that may throw through JavaScript).
+target_compile_options(forms_core PUBLIC -fwasm-exceptions)
+target_link_options(forms_core PUBLIC -fwasm-exceptions)
 
 # forms_add_page(NAME MAIN LIBRARY ICON FONTS [PARTS@1x PARTS@2x]): NAME.html, the shipped page,
 # and NAME-testing.html, the same page with the test hooks (window.formsTesting), each one file
@@ -23,12 +25,16 @@ function(forms_add_page name main library icon fonts)
   endif()
   set(FORMS_WEB_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(exports _main,_malloc,_free)
-  set(common -Oz -fexceptions -sENVIRONMENT=web -sMALLOC=emmalloc -sFILESYSTEM=0 -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  set(common -Oz -fwasm-exceptions -sENVIRONMENT=web -sMALLOC=emmalloc -sFILESYSTEM=0 -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
              -sEXPORTED_RUNTIME_METHODS=callMain,ccall "SHELL:--pre-js ${FORMS_WEB_DIR}/module.js"
              "SHELL:--post-js ${FORMS_WEB_DIR}/events.js")
   foreach(variant shipped testing)
     set(program ${name}-${variant})
     add_executable(${program} ${main} ${FORMS_WEB_DIR}/exports.cpp)
+    # The program goes on after main hands the page back to the browser, with the objects that main
+    # made still on its stack: main has no clean-up code, which a WebAssembly exception would run
+    # on the way out (an exception in main ends the program all the same).
+    set_source_files_properties(${main} TARGET_DIRECTORY ${program} PROPERTIES COMPILE_OPTIONS -fno-exceptions)
     target_link_libraries(${program} PRIVATE ${library})
     set(options ${common})
     if(variant STREQUAL testing)
