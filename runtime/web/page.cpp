@@ -118,11 +118,15 @@ EM_JS(double, js_text_width, (const char* font, int fontLength, const char* text
   return context.measureText(UTF8ToString(text, textLength)).width;
 });
 
+// A font's own metrics are asked for each control, of the few fonts of a window: measured once.
 EM_JS(void, js_font_metrics, (const char* font, int fontLength, const char* text, int textLength, double* out), {
   const context = Module.formsMeasure || (Module.formsMeasure = document.createElement('canvas').getContext('2d'));
   const name = UTF8ToString(font, fontLength);
-  if (context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
-  const measured = context.measureText(UTF8ToString(text, textLength));
+  const fonts = Module.formsFontMetrics || (Module.formsFontMetrics = new Map());
+  const known = textLength ? undefined : fonts.get(name);
+  if (!known && context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
+  const measured = known || context.measureText(UTF8ToString(text, textLength));
+  if (!textLength) fonts.set(name, measured);
   HEAPF64[(out >> 3)] = measured.fontBoundingBoxAscent;
   HEAPF64[(out >> 3) + 1] = measured.fontBoundingBoxDescent;
   HEAPF64[(out >> 3) + 2] = measured.actualBoundingBoxAscent;
