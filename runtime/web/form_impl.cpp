@@ -268,7 +268,8 @@ void FormImpl::buildShape(WebControl& control) {
   page::create(row.name, "div", "", "control shape", control.index, control.container);
   std::string css = "left:" + px(toPixels(row.left) - overhang) + ";width:" + px(width) + ";height:" + px(height) + ";";
   if (row.form == ShapeForm::Circle) {
-    css += "background:var(--picture,none) 0 0/100% 100% no-repeat," + circlePicture(row) + ";";
+    css += "--circle:" + circlePicture(row) + ";";
+    page::setClass(row.name, "circle", true);
   } else {
     const Colour outline = row.outlineColour == kDefaultColour ? 0 : row.outlineColour;
     const bool allOutline = width <= 2 * row.outlineWidth || height <= 2 * row.outlineWidth;
@@ -384,7 +385,20 @@ void FormImpl::showVisible(WebControl& control, bool visible) {
 
 void FormImpl::showTop(WebControl& shape) {
   const ShapeRow& row = *shape.shape;
-  page::setProperty(row.name, "top", px(toPixels(shape.top) - row.outlineWidth / 2));
+  const int pixel = toPixels(shape.top) - row.outlineWidth / 2;
+  if (!shape.placed) {
+    page::setProperty(row.name, "top", px(pixel));
+    shape.placed = true;
+    shape.placedTop = shape.drawnTop = pixel;
+    return;
+  }
+  if (pixel == shape.drawnTop) return; // a step within the same pixel row shows nothing new
+  if (!shape.layered) {
+    page::setProperty(row.name, "will-change", "transform");
+    shape.layered = true;
+  }
+  page::setProperty(row.name, "transform", "translateY(" + px(pixel - shape.placedTop) + ")");
+  shape.drawnTop = pixel;
 }
 
 // Of an option group only its tab stop takes part in the tab chain (the core's rule).
@@ -412,7 +426,7 @@ void FormImpl::switchTimer(WebControl& timer, bool enabled) {
     case TimerSwitch::Start:
       timer.running = true;
       timer.schedule.start(page::now());
-      page::armTimer(timer.index, timer.timer->intervalMs);
+      page::armTimer(timer.index, timer.timer->intervalMs, timer.timer->intervalMs);
       break;
     case TimerSwitch::Stop:
       timer.running = false;
@@ -430,8 +444,12 @@ void FormImpl::stopTimers() {
 void FormImpl::timerDue(int index) {
   WebControl* timer = at(index);
   if (!timer || timer->kind != ControlKind::Timer || !timer->running) return;
-  const double now = page::now();
-  page::armTimer(index, timer->schedule.ticked(now) - now);
+  // The page's repeating timer keeps the pace; it is set anew only when the schedule's phase moves:
+  // after a tick held up by more than a whole interval, which is not made up.
+  const double now = page::now(), interval = timer->timer->intervalMs;
+  const double paced = timer->schedule.due() + interval;
+  const double due = timer->schedule.ticked(now);
+  if (due != paced) page::armTimer(index, due - now, interval);
   if (WebRuntime::get().ticksHeld) return;
   ++timer->ticks;
   if (timer->tick) deliver(timer->tick);

@@ -37,6 +37,10 @@ struct WebControl {
   bool selected = false, visible = true; // option button
   int value = 0;   // scroll bar
   float top = 0;   // shape, twips
+  // The pixel row of a shape's element's `top`, set once, and the row it is drawn at: a shape that
+  // moves is shifted by a transform on a layer of its own, so that a move repaints nothing.
+  int placedTop = 0, drawnTop = 0;
+  bool placed = false, layered = false;
   bool running = false; // timer
   TickSchedule schedule{0};
   long ticks = 0;

@@ -10,19 +10,19 @@ property and a PNG in base64, at 1 and 2 device pixels a pixel; the page gets ea
 property, the one of the two that html[data-pixels] names (events.js chooses it for the device
 pixels that the window's scale gives).
 
-Fonts go in whole, packed as WOFF2 when fontTools and Brotli are there (Debian's python3-fonttools
-and python3-brotli). The same sources give the same bytes: the font tools' stamp of the time of
-packing (head.modified) is the font's own.
+Fonts go in as they are given (page_fonts.py cuts them down for the page), packed as WOFF2 when
+fontTools and Brotli are there (Debian's python3-fonttools and python3-brotli). The same sources
+give the same bytes: the font tools' stamp of the time of packing (head.modified) is the font's own.
 """
 import base64
 import html
 import io
 import sys
 
+
 def font_data(path):
-    """The font file itself, packed as WOFF2 where fontTools and Brotli are there. Its glyphs are not
-    cut down: the font's licence (SIL OFL 1.1) keeps its Reserved Font Name "Liberation" from a
-    modified font, and WOFF2 only packs the same tables, the copyright and licence among them."""
+    """The font file packed for the page: as WOFF2, where fontTools and Brotli are there; else the
+    file itself. The same file gives the same bytes (no time stamp)."""
     try:
         import brotli  # noqa: F401
         from fontTools.ttLib import TTFont

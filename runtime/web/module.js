@@ -9,7 +9,8 @@
   Module.formsTime = {
     now: () => performance.now(),
     after: (ms, callback) => setTimeout(callback, ms),
-    cancel: (id) => clearTimeout(id),
+    every: (ms, callback) => setInterval(callback, ms),
+    cancel: (id) => clearTimeout(id), // the browser's timeouts and intervals share their numbers
   };
 
   // The end of the program, after a run-time error or an abort: no timer runs, the window takes no

@@ -146,11 +146,15 @@ EM_JS(double, js_text_width, (const char* font, int fontLength, const char* text
   return context.measureText(UTF8ToString(text, textLength)).width;
 });
 
+// A font's own metrics are asked for each control, of the few fonts of a window: measured once.
 EM_JS(void, js_font_metrics, (const char* font, int fontLength, const char* text, int textLength, double* out), {
   const context = Module.formsMeasure || (Module.formsMeasure = document.createElement('canvas').getContext('2d'));
   const name = UTF8ToString(font, fontLength);
-  if (context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
-  const measured = context.measureText(UTF8ToString(text, textLength));
+  const fonts = Module.formsFontMetrics || (Module.formsFontMetrics = new Map());
+  const known = textLength ? undefined : fonts.get(name);
+  if (!known && context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
+  const measured = known || context.measureText(UTF8ToString(text, textLength));
+  if (!textLength) fonts.set(name, measured);
   HEAPF64[(out >> 3)] = measured.fontBoundingBoxAscent;
   HEAPF64[(out >> 3) + 1] = measured.fontBoundingBoxDescent;
   HEAPF64[(out >> 3) + 2] = measured.actualBoundingBoxAscent;
@@ -159,11 +163,16 @@ EM_JS(void, js_font_metrics, (const char* font, int fontLength, const char* text
 
 EM_JS(double, js_now, (), { return Module.formsTime.now(); });
 
-EM_JS(void, js_arm_timer, (int index, double delay), {
+// The first tick after `first` ms, then one every `every` ms on one repeating timer, on the page's
+// clock (Module.formsTime), whose cancel ends either.
+EM_JS(void, js_arm_timer, (int index, double first, double every), {
   const timers = Module.formsTimers || (Module.formsTimers = new Map());
   const time = Module.formsTime;
   time.cancel(timers.get(index));
-  timers.set(index, time.after(Math.max(0, delay), () => { timers.delete(index); Module._forms_tick(index); }));
+  timers.set(index, time.after(Math.max(0, first), () => {
+    timers.set(index, time.every(every, () => Module._forms_tick(index)));
+    Module._forms_tick(index);
+  }));
 });
 
 EM_JS(void, js_cancel_timer, (int index), {
@@ -237,7 +246,7 @@ Ink ink(std::string_view font, std::string_view text) {
 }
 
 double now() { return js_now(); }
-void armTimer(int index, double delayMs) { js_arm_timer(index, delayMs); }
+void armTimer(int index, double firstMs, double everyMs) { js_arm_timer(index, firstMs, everyMs); }
 void cancelTimer(int index) { js_cancel_timer(index); }
 
 void showDialog(std::string_view id, std::string_view title, std::string_view text) {

@@ -50,7 +50,8 @@ struct Ink {
 Ink ink(std::string_view font, std::string_view text);
 
 double now(); // milliseconds of a steady clock
-void armTimer(int index, double delayMs);
+// Ticks of a timer: the first after firstMs, then every everyMs until cancelled or armed anew.
+void armTimer(int index, double firstMs, double everyMs);
 void cancelTimer(int index);
 
 // A modal dialog of the page: title, text and one OK button.

@@ -15,6 +15,12 @@
     Module.formsTime = {
       now: () => now,
       after: (ms, callback) => { due.set(++last, {at: now + Math.max(0, ms) + lateMs, callback}); return last; },
+      // A repeating timer's callbacks are due on its own grid, each late by lateMs, none made up.
+      every: (ms, callback) => {
+        const every = Math.max(1, ms);
+        due.set(++last, {at: now + every + lateMs, every, callback});
+        return last;
+      },
       cancel: (id) => due.delete(id),
     };
     return (ms) => {
@@ -23,9 +29,14 @@
         let next = null;
         due.forEach((entry, id) => { if (entry.at <= end && (!next || entry.at < next[1].at)) next = [id, entry]; });
         if (!next) break;
-        due.delete(next[0]);
-        setTime(Math.max(now, next[1].at));
-        next[1].callback();
+        const id = next[0], entry = next[1];
+        due.delete(id);
+        setTime(Math.max(now, entry.at));
+        if (entry.every) {
+          entry.at += entry.every;
+          due.set(id, entry);
+        }
+        entry.callback();
       }
       setTime(end);
     };
