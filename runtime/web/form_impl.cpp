@@ -4,6 +4,8 @@
 #include "runtime/core/layout_extent.h"
 #include "runtime/core/layout_order.h"
 #include "runtime/core/option_group.h"
+#include "runtime/core/spoken_text.h"
+#include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
 
 #include "page.h"
@@ -217,7 +219,8 @@ void FormImpl::buildControl(WebControl& control) {
       page::setAttribute(id, "spellcheck", "false");
       page::setAttribute(id, "autocomplete", "off");
       if (row.settings & kNumeric) page::setAttribute(id, "inputmode", "decimal");
-      page::setValue(id, row.caption);
+      page::setAttribute(id, "maxlength", std::to_string(kTextBoxMaxLength));
+      page::setValue(id, textBoxText(row.caption));
       break;
     }
     case ControlKind::CommandButton: {
@@ -228,6 +231,7 @@ void FormImpl::buildControl(WebControl& control) {
                              colourProperty("color", row.fore) + "--caption-top:" + px((height - control.lineHeight) / 2) +
                              ";--mark:" + focusMark(width - 8, height - 8, row.fore) + ";" + (hidden ? "display:none;" : ""));
       page::setLines(id, row.caption);
+      page::setSpoken(id, spokenText(row.caption));
       break;
     }
     case ControlKind::OptionButton: {
@@ -264,7 +268,8 @@ void FormImpl::buildShape(WebControl& control) {
   page::create(row.name, "div", "", "control shape", control.index, control.container);
   std::string css = "left:" + px(toPixels(row.left) - overhang) + ";width:" + px(width) + ";height:" + px(height) + ";";
   if (row.form == ShapeForm::Circle) {
-    css += "background:var(--picture,none) 0 0/100% 100% no-repeat," + circlePicture(row) + ";";
+    css += "--circle:" + circlePicture(row) + ";";
+    page::setClass(row.name, "circle", true);
   } else {
     const Colour outline = row.outlineColour == kDefaultColour ? 0 : row.outlineColour;
     const bool allOutline = width <= 2 * row.outlineWidth || height <= 2 * row.outlineWidth;
@@ -352,6 +357,7 @@ void FormImpl::showCaption(WebControl& label) {
   }
   page::setProperty(row.name, "--lift", px(-lift));
   page::setLines(row.name, lines);
+  page::setSpoken(row.name, spokenText(caption));
 }
 
 std::vector<WebControl*> FormImpl::groupOf(const WebControl& option) const {
@@ -379,7 +385,20 @@ void FormImpl::showVisible(WebControl& control, bool visible) {
 
 void FormImpl::showTop(WebControl& shape) {
   const ShapeRow& row = *shape.shape;
-  page::setProperty(row.name, "top", px(toPixels(shape.top) - row.outlineWidth / 2));
+  const int pixel = toPixels(shape.top) - row.outlineWidth / 2;
+  if (!shape.placed) {
+    page::setProperty(row.name, "top", px(pixel));
+    shape.placed = true;
+    shape.placedTop = shape.drawnTop = pixel;
+    return;
+  }
+  if (pixel == shape.drawnTop) return; // a step within the same pixel row shows nothing new
+  if (!shape.layered) {
+    page::setProperty(row.name, "will-change", "transform");
+    shape.layered = true;
+  }
+  page::setProperty(row.name, "transform", "translateY(" + px(pixel - shape.placedTop) + ")");
+  shape.drawnTop = pixel;
 }
 
 // Of an option group only its tab stop takes part in the tab chain (the core's rule).
@@ -407,7 +426,7 @@ void FormImpl::switchTimer(WebControl& timer, bool enabled) {
     case TimerSwitch::Start:
       timer.running = true;
       timer.schedule.start(page::now());
-      page::armTimer(timer.index, timer.timer->intervalMs);
+      page::armTimer(timer.index, timer.timer->intervalMs, timer.timer->intervalMs);
       break;
     case TimerSwitch::Stop:
       timer.running = false;
@@ -425,8 +444,12 @@ void FormImpl::stopTimers() {
 void FormImpl::timerDue(int index) {
   WebControl* timer = at(index);
   if (!timer || timer->kind != ControlKind::Timer || !timer->running) return;
-  const double now = page::now();
-  page::armTimer(index, timer->schedule.ticked(now) - now);
+  // The page's repeating timer keeps the pace; it is set anew only when the schedule's phase moves:
+  // after a tick held up by more than a whole interval, which is not made up.
+  const double now = page::now(), interval = timer->timer->intervalMs;
+  const double paced = timer->schedule.due() + interval;
+  const double due = timer->schedule.ticked(now);
+  if (due != paced) page::armTimer(index, due - now, interval);
   if (WebRuntime::get().ticksHeld) return;
   ++timer->ticks;
   if (timer->tick) deliver(timer->tick);
@@ -492,6 +515,7 @@ bool FormImpl::key(int index, Key key, bool autoRepeat) {
     case KeyAction::Ignore: return true;
     case KeyAction::Click: clicked(index); return true;
     case KeyAction::ClickOnRelease:
+      releaseHeld(); // one control at a time looks pressed: the last that Space went down on
       held_ = target;
       page::setClass(target->name, "held", true);
       return true;
@@ -521,11 +545,12 @@ bool FormImpl::keyReleased(int index, Key key) {
   return true;
 }
 
+void FormImpl::releaseHeld() {
+  if (WebControl* held = std::exchange(held_, nullptr)) page::setClass(held->name, "held", false);
+}
+
 bool FormImpl::tab(bool backwards) {
-  if (held_) {
-    page::setClass(held_->name, "held", false);
-    held_ = nullptr;
-  }
+  releaseHeld();
   const std::string focused = page::focusedId();
   int current = -1;
   for (std::size_t i = 0; i < chain_.size(); ++i)

@@ -37,6 +37,10 @@ struct WebControl {
   bool selected = false, visible = true; // option button
   int value = 0;   // scroll bar
   float top = 0;   // shape, twips
+  // The pixel row of a shape's element's `top`, set once, and the row it is drawn at: a shape that
+  // moves is shifted by a transform on a layer of its own, so that a move repaints nothing.
+  int placedTop = 0, drawnTop = 0;
+  bool placed = false, layered = false;
   bool running = false; // timer
   TickSchedule schedule{0};
   long ticks = 0;
@@ -79,6 +83,9 @@ class FormImpl {
   void doubleClicked(int index);
   bool key(int index, Key key, bool autoRepeat); // true when the key was taken
   bool keyReleased(int index, Key key);
+  // The key-up that Space's press waits for will not come (the focus went elsewhere): the control
+  // looks as it did, and nothing is clicked.
+  void releaseHeld();
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
   void barRepeated(int index, bool upper); // still held, or a notch of the wheel
