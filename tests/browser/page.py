@@ -1,14 +1,13 @@
 """The bench's page in the browser as a test sees it: opened and ready, its state read from the
 page's elements, the pointer and the keys driven as a user drives them."""
 
-import math
 import os
 import pathlib
-import struct
 import sys
 import unittest
 
 import engines
+from expected import BALL_START, MARK2_START, px  # noqa: F401 (the checks read them as the page's)
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 WEB = pathlib.Path(os.environ.get("STOKES_WEB_DIR", ROOT / "build-web"))
@@ -18,9 +17,6 @@ REFERENCE = ROOT / "tests" / "reference"
 OUT = pathlib.Path(os.environ.get("STOKES_TEST_OUT", pathlib.Path.cwd())) / "browser-differences"
 VIEWPORT = (900, 560)  # CSS pixels: the window at the layout's pixels
 
-BALL_START = 1560   # twips: the Top of Shape4 and of mark 1 in the layout
-MARK2_START = 5520  # twips: the Top of Shape5 in the layout
-TWIPS_PER_PIXEL = 15
 
 # The page's state in one script, so that no timer tick falls between two readings. A shape is
 # read twice: its Top in twips as the program holds it (the testing page's top(); None on the
@@ -110,24 +106,6 @@ const [count, timeoutMs, done] = arguments, end = performance.now() + timeoutMs;
 const look = () => window.__stokesWheels >= count ? done(true) : performance.now() > end ? done(false) : setTimeout(look, 10);
 look();
 """
-
-
-def px(twips):
-    """The pixel that a position in twips is drawn at, 15 twips a pixel, halves away from zero."""
-    return math.floor(twips / TWIPS_PER_PIXEL + 0.5)
-
-
-def single(value):
-    """A number rounded to single precision, as the runtime keeps times of day and Tops."""
-    return struct.unpack("f", struct.pack("f", value))[0]
-
-
-def number_text(value):
-    """The runtime's text of a number: the shortest that reads back, with a decimal comma."""
-    text = repr(float(value))
-    if text.endswith(".0"):
-        text = text[:-2]
-    return text.replace(".", ",")
 
 
 class Page:

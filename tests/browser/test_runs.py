@@ -4,25 +4,12 @@ desktop's results (tests/tst_keyboard_and_mouse.cpp); and the run-time error pat
 made to fail shows its message, and nothing reacts after it. On the test clock, ticks held and fired
 one by one, 10 ms of the clock a fall tick."""
 
-import math
 import os
 
 from selenium.webdriver.common.keys import Keys
 
 import page as bench
-from page import number_text, single
-
-STEPS = {1: 1, 2: 3, 3: 6, 4: 22}  # twips a fall tick at 10, 20, 30 and 50 degrees
-
-
-def expected_fall(mark2, option):
-    """What the desktop shows when ВЫКЛ comes as the ball reaches mark 2: the fall ticks, the ball's
-    Top and the display of the last stopwatch tick, on a clock 10 ms a tick from 36000 s."""
-    step = STEPS[option]
-    ticks = math.ceil((mark2 - bench.BALL_START) / step)
-    at_last_stopwatch_tick = single(single(36000.0) + single(single(0.01) * (ticks // 10 * 10)))
-    return ticks, bench.BALL_START + ticks * step, number_text(at_last_stopwatch_tick - 36000.0)
-
+from expected import expected_fall
 
 class Runs(bench.PageTest):
 

@@ -10,11 +10,16 @@ import pathlib
 import queue
 import signal
 import subprocess
+import sys
 import threading
 import time
 import unittest
 
 from PIL import Image
+
+# What a run shows, the same for the page's checks and these.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "browser"))
+from expected import BALL_START, MARK2_START  # noqa: E402,F401
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 WINDOWS = pathlib.Path(os.environ.get("STOKES_WINDOWS_DIR", ROOT / "build-windows"))
@@ -26,8 +31,6 @@ WINE = os.environ.get("WINE", "wine")
 TITLE = "МЕТОД СТОКСА"
 NOTICE_TITLE = "Прудупреждение"
 
-BALL_START = 1560   # twips: the Top of Shape4 and of mark 1 in the layout
-MARK2_START = 5520  # twips: the Top of Shape5 in the layout
 SIZE = (900, 560)   # the reference pictures' size at ratio 1: the layout's window
 
 WAIT = 60           # seconds: the limit of any wait (Wine's first start on a busy two-core machine)

@@ -5,38 +5,12 @@ on the test clock, ticks held and fired one by one, 10 ms of the clock a fall ti
 timers' own pace on a held steady clock: the ball's 20 pixels a second at 20 degrees and the
 stopwatch with the clock."""
 
-import math
 import os
-import struct
 import sys
 import unittest
 
 import program as bench
-
-STEPS = {1: 1, 2: 3, 3: 6, 4: 22}  # twips a fall tick at 10, 20, 30 and 50 degrees
-
-
-def single(value):
-    """A number rounded to single precision, as the runtime keeps times of day and Tops."""
-    return struct.unpack("f", struct.pack("f", value))[0]
-
-
-def number_text(value):
-    """The runtime's text of a number: the shortest that reads back, with a decimal comma."""
-    text = repr(float(value))
-    if text.endswith(".0"):
-        text = text[:-2]
-    return text.replace(".", ",")
-
-
-def expected_fall(mark2, option):
-    """What the desktop shows when ВЫКЛ comes as the ball reaches mark 2: the fall ticks, the ball's
-    Top and the display of the last stopwatch tick, on a clock 10 ms a tick from 36000 s."""
-    step = STEPS[option]
-    ticks = math.ceil((mark2 - bench.BALL_START) / step)
-    at_last_stopwatch_tick = single(single(36000.0) + single(single(0.01) * (ticks // 10 * 10)))
-    return ticks, bench.BALL_START + ticks * step, number_text(at_last_stopwatch_tick - 36000.0)
-
+from expected import expected_fall, single  # program puts tests/browser on the path
 
 class Runs(bench.ProgramTest):
 
