@@ -11,10 +11,10 @@ Form::Form(const FormLayout& layout) : impl_(std::make_unique<FormImpl>(layout))
 
 Form::~Form() = default;
 
-bool Form::contains(std::string_view control) const { return impl_->contains(control); }
+bool Form::contains(std::string_view control) const { return impl_->model().contains(control); }
 
 void Form::on(std::string_view control, Event event, std::function<void()> handler) {
-  impl_->on(control, event, std::move(handler));
+  impl_->model().on(control, event, std::move(handler));
 }
 
 std::string Label::caption() const {
@@ -23,11 +23,7 @@ std::string Label::caption() const {
 
 void Label::setCaption(std::string_view text) const {
   FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::Label, "Caption", [&](WebControl& label) {
-    if (label.caption == text) return;
-    label.caption = std::string(text);
-    form.showCaption(label);
-  });
+  form.step(name_, ControlKind::Label, "Caption", [&](WebControl& label) { form.model().setCaption(label, text); });
 }
 
 std::string TextBox::text() const {
@@ -45,14 +41,12 @@ bool OptionButton::selected() const {
 
 void OptionButton::setSelected(bool selected) const {
   FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::OptionButton, "Value", [&](WebControl& option) { form.showSelection(option, selected); });
+  form.step(name_, ControlKind::OptionButton, "Value", [&](WebControl& option) { form.model().setSelected(option, selected); });
 }
 
 void OptionButton::setVisible(bool visible) const {
   FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::OptionButton, "Visible", [&](WebControl& option) {
-    if (option.visible != visible) form.showVisible(option, visible);
-  });
+  form.step(name_, ControlKind::OptionButton, "Visible", [&](WebControl& option) { form.model().setVisible(option, visible); });
 }
 
 std::int16_t ScrollBar::value() const {
@@ -66,16 +60,12 @@ float Shape::top() const {
 
 void Shape::setTop(float twips) const {
   FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::Shape, "Top", [&](WebControl& shape) {
-    if (shape.top == twips) return;
-    shape.top = twips;
-    form.showTop(shape);
-  });
+  form.step(name_, ControlKind::Shape, "Top", [&](WebControl& shape) { form.model().setTop(shape, twips); });
 }
 
 void Timer::setEnabled(bool enabled) const {
   FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::Timer, "Enabled", [&](WebControl& timer) { form.switchTimer(timer, enabled); });
+  form.step(name_, ControlKind::Timer, "Enabled", [&](WebControl& timer) { form.model().switchTimer(timer, enabled); });
 }
 
 } // namespace forms

@@ -48,7 +48,7 @@ Application::~Application() = default;
 // the program's objects, which the stack still holds.
 int Application::run(Form& form) {
   WebRuntime& runtime = WebRuntime::get();
-  form.impl().load();
+  form.impl().model().load();
   if (const auto status = runtime.exitStatus()) return *status;
   form.impl().show();
   page::setState("ready");
