@@ -388,7 +388,7 @@ class RecordingView : public FormView {
     write("focus", control, "");
   }
   double now() const override { return clock; }
-  void armTimer(ControlState& timer, double delayMs) override { write("arm", timer, std::to_string(static_cast<int>(delayMs))); }
+  void armTimer(ControlState& timer, double firstMs) override { write("arm", timer, std::to_string(static_cast<int>(firstMs))); }
   void cancelTimer(ControlState& timer) override { write("cancel", timer, ""); }
   void repeatBar(ControlState& bar, double firstMs, double thenMs) override {
     write("repeat", bar, std::to_string(static_cast<int>(firstMs)) + "/" + std::to_string(static_cast<int>(thenMs)));
@@ -622,7 +622,8 @@ TEST(Model, ATimerTicksOnItsScheduleKeepsItsPhaseAndStops) {
   model.stopTimers();
   model.timerDue(clock);
   EXPECT_FALSE(model.fireTick("Clock"));
-  EXPECT_EQ(bench.log(), "arm Clock 100; arm Clock 100; tick Clock; arm Clock 100; tick Clock; arm Clock 100; tick Clock; cancel Clock");
+  // Armed at the start and again only where the late tick moved the phase.
+  EXPECT_EQ(bench.log(), "arm Clock 100; tick Clock; arm Clock 100; tick Clock; tick Clock; cancel Clock");
   EXPECT_EQ(clock.ticks, 3);
 }
 

@@ -282,8 +282,12 @@ void FormModel::stopTimers() {
 
 void FormModel::timerDue(ControlState& timer) {
   if (timer.kind != ControlKind::Timer || !timer.running) return;
+  // The backend's ticks keep the pace; they are armed anew only when the schedule's phase moves:
+  // after a tick held up by more than a whole interval, which is not made up.
   const double now = view_.now();
-  view_.armTimer(timer, timer.schedule.ticked(now) - now);
+  const double paced = timer.schedule.due() + timer.timer->intervalMs;
+  const double due = timer.schedule.ticked(now);
+  if (due != paced) view_.armTimer(timer, due - now);
   if (program_.ticksHeld) return;
   ++timer.ticks;
   if (timer.tick) deliver(timer.tick);

@@ -34,8 +34,9 @@ class FormView {
   virtual void focus(ControlState& control) = 0;
 
   virtual double now() const = 0; // milliseconds of a steady clock
-  // The timer's next tick in this many milliseconds; FormModel::timerDue when it is due.
-  virtual void armTimer(ControlState& timer, double delayMs) = 0;
+  // The timer's ticks: the first in `firstMs`, then one every interval, until it is cancelled or
+  // armed anew; FormModel::timerDue when one is due.
+  virtual void armTimer(ControlState& timer, double firstMs) = 0;
   virtual void cancelTimer(ControlState& timer) = 0;
   // A held scroll bar steps again after `firstMs` and then every `thenMs` (FormModel::barRepeatDue)
   // until it is let go (FormModel::barReleased).

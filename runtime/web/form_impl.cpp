@@ -334,7 +334,7 @@ void FormImpl::focus(ControlState& control) { page::focus(control.name); }
 
 double FormImpl::now() const { return page::now(); }
 
-void FormImpl::armTimer(ControlState& timer, double delayMs) { page::armTimer(timer.index, delayMs); }
+void FormImpl::armTimer(ControlState& timer, double firstMs) { page::armTimer(timer.index, firstMs); }
 
 void FormImpl::cancelTimer(ControlState& timer) { page::cancelTimer(timer.index); }
 

@@ -77,7 +77,7 @@ class FormImpl : public FormView {
   std::string focusedName() const override;
   void focus(ControlState& control) override;
   double now() const override;
-  void armTimer(ControlState& timer, double delayMs) override;
+  void armTimer(ControlState& timer, double firstMs) override;
   void cancelTimer(ControlState&) override {} // the pulse stops when no timer runs
   void repeatBar(ControlState& bar, double firstMs, double thenMs) override;
 
