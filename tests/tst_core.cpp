@@ -11,6 +11,8 @@
 #include "runtime/core/option_group.h"
 #include "runtime/core/portable_numbers.h"
 #include "runtime/core/program.h"
+#include "runtime/core/spoken_text.h"
+#include "runtime/core/text_limit.h"
 #include "runtime/core/text_measure.h"
 #include "runtime/core/timer_rules.h"
 
@@ -25,6 +27,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <new>
 #include <vector>
 
 namespace forms {
@@ -257,6 +260,42 @@ TEST_F(PropertySteps, AnErrorEndsItsHandlerAndTheProgramAndNothingRunsAfterIt) {
   EXPECT_EQ(program().exitStatus(), std::optional<int>(1));
   ASSERT_EQ(program().ends.size(), 1u);
   EXPECT_NE(program().ends.front().find("«Entry» (надпись)"), std::string::npos);
+}
+
+TEST_F(PropertySteps, RunningOutOfMemoryEndsTheProgramAsARunTimeError) {
+  int handlersRun = 0;
+  program().deliver([&] {
+    ++handlersRun;
+    const std::string copy(1000, '7'); // freed as the exception leaves the handler
+    throw std::bad_alloc();
+  });
+  program().deliver([&] { ++handlersRun; });
+  EXPECT_EQ(handlersRun, 1);
+  EXPECT_EQ(program().exitStatus(), std::optional<int>(1));
+  EXPECT_EQ(program().ends, std::vector<std::string>{kOutOfMemory});
+}
+
+TEST(SpokenText, RunsOfBlanksAndLineBreaksAreOneBlankAndNoneAtTheEnds) {
+  EXPECT_EQ(spokenText("  Вязкость   жидкости\n\n  при   20\t°C  "), "Вязкость жидкости при 20 °C");
+  EXPECT_EQ(spokenText("a\xC2\xA0\xC2\xA0" "b"), "a b");
+  EXPECT_EQ(spokenText("   "), "");
+  EXPECT_EQ(spokenText("Я"), "Я");
+}
+
+TEST(TextLimit, ATextBoxHoldsTheToolkitsLimitInUtf16UnitsAndNeverCutsACharacter) {
+  const std::string sevens(3000000, '7');
+  EXPECT_EQ(textBoxText(sevens), sevens.substr(0, kTextBoxMaxLength));
+  EXPECT_EQ(textBoxText("4,5"), "4,5");
+  EXPECT_EQ(textBoxText(""), "");
+  std::string cyrillic;
+  for (int i = 0; i < kTextBoxMaxLength + 5; ++i) cyrillic += "я"; // two bytes, one unit
+  EXPECT_EQ(textBoxText(cyrillic).size(), 2u * kTextBoxMaxLength);
+  // A character outside the basic plane is two units: one that would end past the limit goes.
+  const std::string almost(kTextBoxMaxLength - 1, '1');
+  EXPECT_EQ(textBoxText(almost + "\U0001F600"), almost);
+  EXPECT_EQ(textBoxText(almost.substr(1) + "\U0001F600" + "x"), almost.substr(1) + "\U0001F600");
+  // Stray bytes count one each and leave nothing half cut.
+  EXPECT_EQ(textBoxText("\x80\xE2\x82" "A"), "\x80\xE2\x82" "A");
 }
 
 TEST(OptionGroup, SelectingClearsTheOthersAndClearingTheSelectedLeavesNone) {

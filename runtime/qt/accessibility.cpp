@@ -1,8 +1,11 @@
 #include "accessibility.h"
 
+#include "runtime/core/spoken_text.h"
+
 #include "accessibility_bus.h"
 #include "accessible_text.h"
 #include "frame_widget.h"
+#include "geometry.h"
 #include "label_widget.h"
 #include "line_widget.h"
 #include "scroll_bar_widget.h"
@@ -16,8 +19,8 @@
 namespace forms {
 namespace {
 
-// A caption as one line of speech: the runs of blanks that place its words on the screen say nothing.
-QString spoken(const QString& caption) { return caption.simplified(); }
+// A caption as one line of speech, by the core's rule.
+QString spoken(const QString& caption) { return toQString(spokenText(caption.toStdString())); }
 
 // A label: static text whose name is its caption unless the layout names it, and whose text is
 // the caption, so that a screen reader reads what the label shows also under a name of its own.

@@ -2,6 +2,7 @@
 
 #include "runtime/forms_runtime.h"
 
+#include "runtime/core/text_limit.h"
 #include "runtime/core/timer_rules.h"
 
 #include "form_impl.h"
@@ -59,7 +60,7 @@ std::string TextBox::text() const {
 
 void TextBox::setText(std::string_view text) const {
   form_->impl().step<QLineEdit>(name_, ControlKind::TextBox, "Text", [text](QLineEdit& edit) {
-    edit.setText(toQString(text));
+    edit.setText(toQString(textBoxText(text)));
     edit.setCursorPosition(0); // show the beginning: the whole part of a number, not its last digits
   });
 }

@@ -1,6 +1,7 @@
 #include "form_impl.h"
 
 #include "runtime/core/layout_order.h"
+#include "runtime/core/text_limit.h"
 
 #include "accessibility.h"
 #include "command_button_widget.h"
@@ -134,6 +135,7 @@ void FormImpl::build() {
       case ControlKind::TextBox: {
         auto* edit = new TextBoxWidget(caption, parent);
         if (auto* style = styleOverApplication<TextBoxStyle>()) edit->setStyle(style);
+        edit->setMaxLength(kTextBoxMaxLength);
         edit->setAlignment((row.settings & kCentred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         setColour(*edit, QPalette::Base, row.back);
         setColour(*edit, QPalette::Text, row.fore);

@@ -2,6 +2,8 @@
 
 #include "runtime/forms_runtime.h"
 
+#include "runtime/core/text_limit.h"
+
 #include "form_impl.h"
 #include "page.h"
 
@@ -32,7 +34,7 @@ std::string TextBox::text() const {
 }
 
 void TextBox::setText(std::string_view text) const {
-  form_->impl().step(name_, ControlKind::TextBox, "Text", [text](WebControl& box) { page::setValue(box.name, text); });
+  form_->impl().step(name_, ControlKind::TextBox, "Text", [text](WebControl& box) { page::setValue(box.name, textBoxText(text)); });
 }
 
 bool OptionButton::selected() const {

@@ -69,6 +69,7 @@
       held = false;
       if (Module.formsStopBarRepeat) Module.formsStopBarRepeat();
       Module._forms_bar_release(index);
+      if (Module.formsReleaseBar === letGo) Module.formsReleaseBar = null;
       for (const type of ['pointerup', 'pointercancel', 'lostpointercapture', 'pointermove'])
         element.removeEventListener(type, type === 'pointermove' ? moved : release);
     };
@@ -78,6 +79,9 @@
     };
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, release);
     element.addEventListener('pointermove', moved);
+    // The window left while the bar is held: its release may never come (see releaseAll).
+    const letGo = () => release({pointerId: pointer});
+    Module.formsReleaseBar = letGo;
     try { element.setPointerCapture(pointer); } catch (error) { /* a pointer already gone lets go at once */ }
   });
   // The wheel over the scroll bar steps it as its arrows do: a notch up raises it, one down lowers it.
@@ -117,18 +121,40 @@
     if (running() && element) Module._forms_double_click(number(element));
   });
   document.addEventListener('keydown', (event) => {
-    if (!running() || document.querySelector('dialog[open]') || event.altKey || event.ctrlKey || event.metaKey) return;
-    if (event.key === 'Tab') {
+    // WebKitGTK gives Shift+Tab (GTK's ISO_Left_Tab) no key value, only the key's code.
+    const key = event.key === 'Unidentified' && event.code === 'Tab' ? 'Tab' : event.key;
+    // A modal dialog keeps the focus: Tab goes round its own buttons, never out to the page.
+    const dialog = document.querySelector('dialog[open]');
+    if (dialog && key === 'Tab') {
+      const buttons = [...dialog.querySelectorAll('button')];
+      const here = buttons.indexOf(document.activeElement);
+      buttons[(here + (event.shiftKey ? buttons.length - 1 : 1)) % buttons.length].focus();
+      event.preventDefault();
+      return;
+    }
+    if (!running() || dialog || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (key === 'Tab') {
       if (Module._forms_tab(event.shiftKey ? 1 : 0)) event.preventDefault();
       return;
     }
     const element = controlOf(document.activeElement);
-    if (element && Module._forms_key(number(element), keys[event.key] || 0, event.repeat ? 1 : 0)) event.preventDefault();
+    if (element && Module._forms_key(number(element), keys[key] || 0, event.repeat ? 1 : 0)) event.preventDefault();
   });
   document.addEventListener('keyup', (event) => {
     const element = controlOf(document.activeElement);
     if (running() && element && Module._forms_key_up(number(element), keys[event.key] || 0)) event.preventDefault();
   });
+  // A press ends with what made it. The key-up of Space goes where the focus is, so a control that
+  // loses the focus (a dialog opening, the window left) is released; the pointer's release goes to
+  // the window, which does not see it once the window itself has lost the focus or is hidden.
+  document.addEventListener('focusout', () => { if (running()) Module._forms_release_held(); });
+  const releaseAll = () => {
+    if (!running()) return;
+    if (Module.formsReleaseBar) Module.formsReleaseBar();
+    Module._forms_release_held();
+  };
+  window.addEventListener('blur', releaseAll);
+  document.addEventListener('visibilitychange', () => { if (document.hidden) releaseAll(); });
   // The display shows the start of its reading however the focus comes and goes.
   document.addEventListener('focusin', (event) => { if (event.target.type === 'text') event.target.scrollLeft = 0; });
   document.addEventListener('focusout', (event) => { if (event.target.type === 'text') event.target.scrollLeft = 0; });

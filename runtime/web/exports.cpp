@@ -1,60 +1,105 @@
 // The page's events into the shown window, by the control's number (data-control of its element).
-// events.js calls these.
+// events.js calls these. Memory that runs out in the backend's own part of an event (outside a
+// handler) ends the program as it does in a handler: no exception reaches the page's script.
 
 #include "form_impl.h"
+#include "runtime.h"
 
 #include <emscripten.h>
+
+#include <new>
 
 namespace {
 
 forms::FormImpl* window() { return forms::FormImpl::shown(); }
+
+template <class Event>
+int guarded(Event event) {
+  try {
+    return event();
+  } catch (const std::bad_alloc&) {
+    forms::WebRuntime::get().outOfMemory();
+    return 1;
+  }
+}
 
 } // namespace
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void forms_click(int index) {
-  if (auto* form = window()) form->clicked(index);
+  guarded([&] {
+    if (auto* form = window()) form->clicked(index);
+    return 0;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_double_click(int index) {
-  if (auto* form = window()) form->doubleClicked(index);
+  guarded([&] {
+    if (auto* form = window()) form->doubleClicked(index);
+    return 0;
+  });
 }
 
 // The key as keyboard.h numbers it; whether it was taken (the page then does nothing of its own).
 EMSCRIPTEN_KEEPALIVE int forms_key(int index, int key, int autoRepeat) {
-  auto* form = window();
-  return form && form->key(index, static_cast<forms::Key>(key), autoRepeat != 0);
+  return guarded([&] {
+    auto* form = window();
+    return form && form->key(index, static_cast<forms::Key>(key), autoRepeat != 0) ? 1 : 0;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int forms_key_up(int index, int key) {
-  auto* form = window();
-  return form && form->keyReleased(index, static_cast<forms::Key>(key));
+  return guarded([&] {
+    auto* form = window();
+    return form && form->keyReleased(index, static_cast<forms::Key>(key)) ? 1 : 0;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE int forms_tab(int backwards) {
-  auto* form = window();
-  return form && form->tab(backwards != 0);
+  return guarded([&] {
+    auto* form = window();
+    return form && form->tab(backwards != 0) ? 1 : 0;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_bar_press(int index, int upper) {
-  if (auto* form = window()) form->barPressed(index, upper != 0);
+  guarded([&] {
+    if (auto* form = window()) form->barPressed(index, upper != 0);
+    return 0;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_bar_repeat(int index, int upper) {
-  if (auto* form = window()) form->barRepeatDue(index, upper != 0);
+  guarded([&] {
+    if (auto* form = window()) form->barRepeatDue(index, upper != 0);
+    return 0;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up) {
-  if (auto* form = window()) form->barRepeated(index, up != 0);
+  guarded([&] {
+    if (auto* form = window()) form->barRepeated(index, up != 0);
+    return 0;
+  });
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_bar_release(int index) {
-  if (auto* form = window()) form->barReleased(index);
+  guarded([&] {
+    if (auto* form = window()) form->barReleased(index);
+    return 0;
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE void forms_release_held() {
+  if (auto* form = window()) form->releaseHeld();
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_tick(int index) {
-  if (auto* form = window()) form->timerDue(index);
+  guarded([&] {
+    if (auto* form = window()) form->timerDue(index);
+    return 0;
+  });
 }
 
 } // extern "C"

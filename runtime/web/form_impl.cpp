@@ -4,6 +4,8 @@
 #include "runtime/core/layout_extent.h"
 #include "runtime/core/layout_order.h"
 #include "runtime/core/option_group.h"
+#include "runtime/core/spoken_text.h"
+#include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
 
 #include "page.h"
@@ -161,7 +163,8 @@ void FormImpl::buildControl(WebControl& control) {
       page::setAttribute(id, "spellcheck", "false");
       page::setAttribute(id, "autocomplete", "off");
       if (row.settings & kNumeric) page::setAttribute(id, "inputmode", "decimal");
-      page::setValue(id, row.caption);
+      page::setAttribute(id, "maxlength", std::to_string(kTextBoxMaxLength));
+      page::setValue(id, textBoxText(row.caption));
       break;
     }
     case ControlKind::CommandButton: {
@@ -172,6 +175,7 @@ void FormImpl::buildControl(WebControl& control) {
                              colourProperty("color", row.fore) + "--caption-top:" + px((height - control.lineHeight) / 2) +
                              ";--mark:" + focusMark(width - 8, height - 8, row.fore) + ";" + (hidden ? "display:none;" : ""));
       page::setLines(id, row.caption);
+      page::setSpoken(id, spokenText(row.caption));
       break;
     }
     case ControlKind::OptionButton: {
@@ -206,7 +210,8 @@ void FormImpl::buildShape(WebControl& control) {
   page::create(row.name, "div", "", "control shape", control.index, containerId(control));
   std::string css = "left:" + px(toPixels(row.left) - overhang) + ";width:" + px(width) + ";height:" + px(height) + ";";
   if (row.form == ShapeForm::Circle) {
-    css += "background:var(--picture,none) 0 0/100% 100% no-repeat," + circlePicture(row) + ";";
+    css += "--circle:" + circlePicture(row) + ";";
+    page::setClass(row.name, "circle", true);
   } else {
     const Colour outline = row.outlineColour == kDefaultColour ? 0 : row.outlineColour;
     const bool allOutline = width <= 2 * row.outlineWidth || height <= 2 * row.outlineWidth;
@@ -295,6 +300,7 @@ void FormImpl::showCaption(ControlState& state) {
   }
   page::setProperty(row.name, "--lift", px(-lift));
   page::setLines(row.name, lines);
+  page::setSpoken(row.name, spokenText(caption));
 }
 
 void FormImpl::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }
@@ -303,9 +309,23 @@ void FormImpl::showVisible(ControlState& control) {
   page::setProperty(control.name, "visibility", control.visible ? "visible" : "hidden");
 }
 
-void FormImpl::showTop(ControlState& shape, float) {
+void FormImpl::showTop(ControlState& state, float) {
+  auto& shape = static_cast<WebControl&>(state);
   const ShapeRow& row = *shape.shape;
-  page::setProperty(row.name, "top", px(toPixels(shape.top) - row.outlineWidth / 2));
+  const int pixel = toPixels(shape.top) - row.outlineWidth / 2;
+  if (!shape.placed) {
+    page::setProperty(row.name, "top", px(pixel));
+    shape.placed = true;
+    shape.placedTop = shape.drawnTop = pixel;
+    return;
+  }
+  if (pixel == shape.drawnTop) return; // a step within the same pixel row shows nothing new
+  if (!shape.layered) {
+    page::setProperty(row.name, "will-change", "transform");
+    shape.layered = true;
+  }
+  page::setProperty(row.name, "transform", "translateY(" + px(pixel - shape.placedTop) + ")");
+  shape.drawnTop = pixel;
 }
 
 void FormImpl::showValue(ControlState& bar) { page::setAttribute(bar.name, "aria-valuenow", std::to_string(bar.value)); }
@@ -334,7 +354,9 @@ void FormImpl::focus(ControlState& control) { page::focus(control.name); }
 
 double FormImpl::now() const { return page::now(); }
 
-void FormImpl::armTimer(ControlState& timer, double firstMs) { page::armTimer(timer.index, firstMs); }
+void FormImpl::armTimer(ControlState& timer, double firstMs) {
+  page::armTimer(timer.index, firstMs, timer.timer->intervalMs);
+}
 
 void FormImpl::cancelTimer(ControlState& timer) { page::cancelTimer(timer.index); }
 
@@ -367,6 +389,8 @@ bool FormImpl::keyReleased(int index, Key key) {
   WebControl* target = at(index);
   return target && model_.keyReleased(*target, key);
 }
+
+void FormImpl::releaseHeld() { model_.releaseKey(); }
 
 bool FormImpl::tab(bool backwards) { return model_.tab(backwards); }
 

@@ -23,6 +23,10 @@ struct WebControl : ControlState {
   std::string font;
   std::optional<TextMeasure> measure; // from the embedded font's own metrics, when the layout embeds it
   int lineHeight = 0, ascent = 0;
+  // The pixel row of a shape's element's `top`, set once, and the row it is drawn at: a shape that
+  // moves is shifted by a transform on a layer of its own, so that a move repaints nothing.
+  int placedTop = 0, drawnTop = 0;
+  bool placed = false, layered = false;
 };
 
 class FormImpl : public FormView {
@@ -59,7 +63,7 @@ class FormImpl : public FormView {
   std::string focusedName() const override;
   void focus(ControlState& control) override;
   double now() const override;
-  void armTimer(ControlState& timer, double delayMs) override;
+  void armTimer(ControlState& timer, double firstMs) override;
   void cancelTimer(ControlState& timer) override;
   void repeatBar(ControlState& bar, double firstMs, double thenMs) override;
 
@@ -68,6 +72,9 @@ class FormImpl : public FormView {
   void doubleClicked(int index);
   bool key(int index, Key key, bool autoRepeat); // true when the key was taken
   bool keyReleased(int index, Key key);
+  // The key-up that Space's press waits for will not come (the focus went elsewhere): the control
+  // looks as it did, and nothing is clicked.
+  void releaseHeld();
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
   void barRepeated(int index, bool upper); // still held, or a notch of the wheel

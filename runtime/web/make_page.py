@@ -3,31 +3,33 @@
 style, the program's script (which holds the program itself), its fonts and its icon, all inlined,
 so that the file opens from disk offline as well as over HTTP.
 
-  make_page.py TEMPLATE STYLE SCRIPT ICON OUTPUT [--parts PARTS@1x PARTS@2x] FONT:WEIGHT...
+  make_page.py TEMPLATE STYLE SCRIPT ICON OUTPUT --title TITLE [--parts PARTS@1x PARTS@2x] FONT:WEIGHT...
 
 Parts are pictures of controls as the desktop draws them, one a line: a CSS selector, a custom
 property and a PNG in base64, at 1 and 2 device pixels a pixel; the page gets each as that
 property, the one of the two that html[data-pixels] names (events.js chooses it for the device
 pixels that the window's scale gives).
 
-Fonts go in whole, packed as WOFF2 when fontTools and Brotli are there (Debian's python3-fonttools
-and python3-brotli).
+Fonts go in as they are given (page_fonts.py cuts them down for the page), packed as WOFF2 when
+fontTools and Brotli are there (Debian's python3-fonttools and python3-brotli). The same sources
+give the same bytes: the font tools' stamp of the time of packing (head.modified) is the font's own.
 """
 import base64
+import html
 import io
 import sys
 
+
 def font_data(path):
-    """The font file itself, packed as WOFF2 where fontTools and Brotli are there. Its glyphs are not
-    cut down: the font's licence (SIL OFL 1.1) keeps its Reserved Font Name "Liberation" from a
-    modified font, and WOFF2 only packs the same tables, the copyright and licence among them."""
+    """The font file packed for the page: as WOFF2, where fontTools and Brotli are there; else the
+    file itself. The same file gives the same bytes (no time stamp)."""
     try:
         import brotli  # noqa: F401
         from fontTools.ttLib import TTFont
     except ImportError:
         with open(path, "rb") as file:
             return file.read(), "truetype"
-    font = TTFont(path)
+    font = TTFont(path, recalcTimestamp=False)
     font.flavor = "woff2"
     out = io.BytesIO()
     font.save(out)
@@ -52,6 +54,10 @@ def parts_style(one, two):
 
 def main():
     template, style, script, icon, output, *fonts = sys.argv[1:]
+    title = ""
+    if fonts[:1] == ["--title"]:
+        title = fonts[1]
+        fonts = fonts[2:]
     parts = ""
     if fonts[:1] == ["--parts"]:
         parts = parts_style(fonts[1], fonts[2])
@@ -69,7 +75,7 @@ def main():
     page = open(template, encoding="utf-8").read()
     # The script goes in last: it is the largest part, and no placeholder may be looked for in it.
     head, tail = page.split("@SCRIPT@")
-    head = head.replace("@ICON@", icon_url).replace("@FONTS@", "\n".join(faces))
+    head = head.replace("@TITLE@", html.escape(title)).replace("@ICON@", icon_url).replace("@FONTS@", "\n".join(faces))
     head = head.replace("@STYLE@", open(style, encoding="utf-8").read() + parts)
     code = open(script, encoding="utf-8").read().replace("</script", "<\\/script")
     with open(output, "w", encoding="utf-8") as file:

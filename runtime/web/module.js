@@ -4,4 +4,52 @@
   const fonts = Promise.all(['400 11px forms-embedded', '700 11px forms-embedded'].map((font) => document.fonts.load(font)))
                        .catch(() => {});
   Module['onRuntimeInitialized'] = function () { fonts.then(() => Module['callMain']([])); };
+
+  // The real clock of the page's timers; the testing page puts its own in its place.
+  Module.formsTime = {
+    now: () => performance.now(),
+    after: (ms, callback) => setTimeout(callback, ms),
+    every: (ms, callback) => setInterval(callback, ms),
+    cancel: (id) => clearTimeout(id), // the browser's timeouts and intervals share their numbers
+  };
+
+  // The end of the program, after a run-time error or an abort: no timer runs, the window takes no
+  // input and the page says that the program has ended and how to start it again.
+  Module.formsStopAll = function () {
+    if (Module.formsTimers) {
+      Module.formsTimers.forEach((id) => Module.formsTime.cancel(id));
+      Module.formsTimers.clear();
+    }
+    if (Module.formsStopBarRepeat) Module.formsStopBarRepeat();
+    document.querySelectorAll('.window').forEach((window) => { window.inert = true; });
+    document.documentElement.dataset.forms = 'stopped';
+    document.getElementById('forms-ended').hidden = false;
+  };
+
+  // The program is embedded in this file. Its bytes are decoded here rather than fetched from a
+  // data: URL, which a strict Content-Security-Policy (connect-src) refuses; a policy that forbids
+  // WebAssembly altogether is said on the page.
+  Module['instantiateWasm'] = function (imports, receive) {
+    const text = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    Promise.resolve().then(() => WebAssembly.instantiate(bytes, imports)).then((result) => receive(result.instance, result.module), () => {
+      document.getElementById('forms-failed').hidden = false;
+      document.documentElement.dataset.forms = 'failed';
+    });
+    return {};
+  };
+
+  // An abort of the program (memory that cannot grow, above all) ends it as a run-time error does,
+  // with the same report, where no C++ can run any more.
+  Module['onAbort'] = function (what) {
+    if (document.documentElement.dataset.forms === 'failed') return;
+    if (Module.formsStopAll) Module.formsStopAll();
+    const error = document.getElementById('forms-error');
+    error.querySelector('h1').textContent = Module.formsErrorTitle || 'Ошибка выполнения';
+    error.querySelector('p').textContent = String(what).includes('OOM') && Module.formsOutOfMemory
+        ? Module.formsOutOfMemory : 'Ошибка выполнения: программа прервана (' + what + ').';
+    if (!error.open) error.showModal();
+    error.querySelector('button').focus();
+  };
 })();

@@ -9,28 +9,58 @@ add_library(forms_web STATIC
 target_link_libraries(forms_web PUBLIC forms_core)
 target_compile_options(forms_web PRIVATE -Wall -Wextra)
 
-# Run-time errors are exceptions caught at the handler boundary, in every part of the program.
-target_compile_options(forms_core PUBLIC -fexceptions)
-target_link_options(forms_core PUBLIC -fexceptions)
+# Run-time errors are exceptions caught at the handler boundary, in every part of the program:
+# WebAssembly's own exceptions, which cost nothing until one is thrown (emscripten's JavaScript
+# ones send every call that may throw through JavaScript).
+target_compile_options(forms_core PUBLIC -fwasm-exceptions)
+target_link_options(forms_core PUBLIC -fwasm-exceptions)
 
-# forms_add_page(NAME MAIN LIBRARY ICON FONTS [PARTS@1x PARTS@2x]): NAME.html, the shipped page,
-# and NAME-testing.html, the same page with the test hooks (window.formsTesting), each one file
-# with everything inside. PARTS are the desktop's pictures of controls (make_page.py).
-function(forms_add_page name main library icon fonts)
+# forms_add_page(NAME MAIN LIBRARY TITLE ICON FONTS [PARTS@1x PARTS@2x]): NAME.html, the shipped
+# page, and NAME-testing.html, the same page with the test hooks (window.formsTesting), each one file
+# with everything inside. TITLE is the window's caption, the page's title before its script runs
+# (the browser checks hold it to the caption that the program sets). PARTS are the desktop's
+# pictures of controls (make_page.py).
+function(forms_add_page name main library title icon fonts)
   set(parts)
-  if(ARGC GREATER 5)
-    set(parts --parts ${ARGV5} ${ARGV6})
+  if(ARGC GREATER 6)
+    set(parts --parts ${ARGV6} ${ARGV7})
   endif()
   set(FORMS_WEB_DIR ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  # The fonts cut down for the page (page_fonts.py), once for both pages: what the page embeds and
+  # what its text measure reads are the same files.
+  set(cut_fonts)
+  set(cut_files)
+  foreach(entry IN LISTS fonts)
+    string(REGEX MATCH "[0-9]+$" weight "${entry}")
+    string(REGEX REPLACE ":[0-9]+$" "" file "${entry}")
+    get_filename_component(base "${file}" NAME_WE)
+    set(cut ${CMAKE_CURRENT_BINARY_DIR}/${name}-fonts/${base}.ttf)
+    add_custom_command(OUTPUT ${cut}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${name}-fonts
+      COMMAND /usr/bin/python3 ${FORMS_WEB_DIR}/page_fonts.py ${file} ${cut}
+      DEPENDS ${FORMS_WEB_DIR}/page_fonts.py ${file}
+      COMMENT "Cutting ${base} down for the page" VERBATIM)
+    list(APPEND cut_fonts "${cut}:${weight}")
+    list(APPEND cut_files ${cut})
+  endforeach()
   set(exports _main,_malloc,_free)
-  set(common -Oz -fexceptions -sENVIRONMENT=web -sMALLOC=emmalloc -sFILESYSTEM=0 -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
+  # The program's memory grows as it needs: a run-time error, not an abort, where it cannot.
+  # Functions with one caller are not inlined: WebKit lets a WebAssembly exception thrown inside
+  # such an inlined body, once the optimizer has merged its blocks, pass by its C++ catch.
+  set(common -Oz -fwasm-exceptions -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0
+             -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
+             -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
              -sEXPORTED_RUNTIME_METHODS=callMain,ccall "SHELL:--pre-js ${FORMS_WEB_DIR}/module.js"
              "SHELL:--post-js ${FORMS_WEB_DIR}/events.js")
   foreach(variant shipped testing)
     set(program ${name}-${variant})
     add_executable(${program} ${main} ${FORMS_WEB_DIR}/exports.cpp)
+    # The program goes on after main hands the page back to the browser, with the objects that main
+    # made still on its stack: main has no clean-up code, which a WebAssembly exception would run
+    # on the way out (an exception in main ends the program all the same).
+    set_source_files_properties(${main} TARGET_DIRECTORY ${program} PROPERTIES COMPILE_OPTIONS -fno-exceptions)
     target_link_libraries(${program} PRIVATE ${library})
-    forms_add_font_faces(${program} "${fonts}")
+    forms_add_font_faces(${program} "${cut_fonts}")
     set(options ${common})
     if(variant STREQUAL testing)
       target_sources(${program} PRIVATE ${FORMS_WEB_DIR}/testing.cpp)
@@ -42,13 +72,13 @@ function(forms_add_page name main library icon fonts)
     target_link_options(${program} PRIVATE ${options})
     set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS
       "${FORMS_WEB_DIR}/module.js;${FORMS_WEB_DIR}/events.js;${FORMS_WEB_DIR}/testing.js")
-    string(REPLACE ";" " " font_list "${fonts}")
+    string(REPLACE ";" " " font_list "${cut_fonts}")
     separate_arguments(font_arguments UNIX_COMMAND "${font_list}")
     add_custom_command(OUTPUT ${page}
       COMMAND /usr/bin/python3 ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css
-              $<TARGET_FILE:${program}> ${icon} ${page} ${parts} ${font_arguments}
+              $<TARGET_FILE:${program}> ${icon} ${page} --title ${title} ${parts} ${font_arguments}
       DEPENDS ${program} ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css ${icon}
-              ${ARGV5} ${ARGV6}
+              ${ARGV6} ${ARGV7} ${cut_files}
       COMMENT "Making the page ${page}" VERBATIM)
     add_custom_target(${program}-page ALL DEPENDS ${page})
   endforeach()

@@ -1,8 +1,11 @@
 #include "page.h"
 
+#include "runtime.h"
+
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace forms::page {
 namespace {
@@ -43,13 +46,24 @@ EM_JS(void, js_attribute, (const char* id, int idLength, const char* name, int n
 
 EM_JS(void, js_lines, (const char* id, int idLength, const char* text, int textLength), {
   const element = document.getElementById(UTF8ToString(id, idLength));
-  const lines = element.firstChild ? element.firstChild : element.appendChild(document.createElement('div'));
-  lines.className = 'lines';
+  let lines = element.querySelector(':scope > .lines');
+  if (!lines) {
+    lines = element.insertBefore(document.createElement('div'), element.firstChild);
+    lines.className = 'lines';
+    lines.setAttribute('aria-hidden', 'true'); // drawn for the eye; setSpoken gives the screen reader its text
+  }
   lines.replaceChildren(...UTF8ToString(text, textLength).split('\n').map((line) => {
     const div = document.createElement('div');
     div.textContent = line;
     return div;
   }));
+});
+
+EM_JS(void, js_spoken, (const char* id, int idLength, const char* text, int textLength), {
+  const element = document.getElementById(UTF8ToString(id, idLength));
+  const spoken = element.querySelector(':scope > .spoken') ||
+                 element.appendChild(Object.assign(document.createElement('span'), {className: 'spoken'}));
+  spoken.textContent = UTF8ToString(text, textLength);
 });
 
 EM_JS(void, js_value, (const char* id, int idLength, const char* text, int textLength), {
@@ -66,7 +80,7 @@ EM_JS(char*, js_read_value, (const char* id, int idLength), {
   const text = document.getElementById(UTF8ToString(id, idLength)).value;
   const size = lengthBytesUTF8(text) + 1;
   const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
+  if (copy) stringToUTF8(text, copy, size);
   return copy;
 });
 
@@ -86,17 +100,22 @@ EM_JS(char*, js_focused, (), {
   const text = (document.activeElement && document.activeElement.id) || "";
   const size = lengthBytesUTF8(text) + 1;
   const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
+  if (copy) stringToUTF8(text, copy, size);
   return copy;
 });
 
 EM_JS(void, js_repeat_bar, (int index, int upper, double first, double every), {
-  const stop = () => { clearTimeout(Module.formsBarRepeat); clearInterval(Module.formsBarRepeat); };
+  const time = Module.formsTime;
+  const stop = () => time.cancel(Module.formsBarRepeat);
   stop();
-  Module.formsBarRepeat = setTimeout(() => {
-    Module.formsBarRepeat = setInterval(() => Module._forms_bar_repeat(index, upper), every);
+  // Each repeat is due a pace after the one before, on the clock, however late the one before ran.
+  let due = time.now() + first;
+  const repeat = () => {
+    due += every;
+    Module.formsBarRepeat = time.after(Math.max(0, due - time.now()), repeat);
     Module._forms_bar_repeat(index, upper);
-  }, first);
+  };
+  Module.formsBarRepeat = time.after(first, repeat);
   Module.formsStopBarRepeat = stop;
 });
 
@@ -106,9 +125,11 @@ EM_JS(void, js_state, (const char* text, int length), {
   document.documentElement.dataset.forms = UTF8ToString(text, length);
 });
 
-EM_JS(void, js_stopped, (), {
-  document.querySelectorAll('.window').forEach((window) => { window.inert = true; });
-  document.documentElement.dataset.forms = 'stopped';
+EM_JS(void, js_stopped, (), { Module.formsStopAll(); });
+
+EM_JS(void, js_reports, (const char* title, int titleLength, const char* memory, int memoryLength), {
+  Module.formsErrorTitle = UTF8ToString(title, titleLength);
+  Module.formsOutOfMemory = UTF8ToString(memory, memoryLength);
 });
 
 EM_JS(void, js_fit, (const char* id, int idLength, int width, int height), {
@@ -125,27 +146,37 @@ EM_JS(double, js_text_width, (const char* font, int fontLength, const char* text
   return context.measureText(UTF8ToString(text, textLength)).width;
 });
 
+// A font's own metrics are asked for each control, of the few fonts of a window: measured once.
 EM_JS(void, js_font_metrics, (const char* font, int fontLength, const char* text, int textLength, double* out), {
   const context = Module.formsMeasure || (Module.formsMeasure = document.createElement('canvas').getContext('2d'));
   const name = UTF8ToString(font, fontLength);
-  if (context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
-  const measured = context.measureText(UTF8ToString(text, textLength));
+  const fonts = Module.formsFontMetrics || (Module.formsFontMetrics = new Map());
+  const known = textLength ? undefined : fonts.get(name);
+  if (!known && context.formsFont !== name) { context.font = name; context.fontKerning = 'none'; context.formsFont = name; }
+  const measured = known || context.measureText(UTF8ToString(text, textLength));
+  if (!textLength) fonts.set(name, measured);
   HEAPF64[(out >> 3)] = measured.fontBoundingBoxAscent;
   HEAPF64[(out >> 3) + 1] = measured.fontBoundingBoxDescent;
   HEAPF64[(out >> 3) + 2] = measured.actualBoundingBoxAscent;
   HEAPF64[(out >> 3) + 3] = measured.actualBoundingBoxDescent;
 });
 
-EM_JS(double, js_now, (), { return performance.now(); });
+EM_JS(double, js_now, (), { return Module.formsTime.now(); });
 
-EM_JS(void, js_arm_timer, (int index, double delay), {
+// The first tick after `first` ms, then one every `every` ms on one repeating timer, on the page's
+// clock (Module.formsTime), whose cancel ends either.
+EM_JS(void, js_arm_timer, (int index, double first, double every), {
   const timers = Module.formsTimers || (Module.formsTimers = new Map());
-  clearTimeout(timers.get(index));
-  timers.set(index, setTimeout(() => { timers.delete(index); Module._forms_tick(index); }, Math.max(0, delay)));
+  const time = Module.formsTime;
+  time.cancel(timers.get(index));
+  timers.set(index, time.after(Math.max(0, first), () => {
+    timers.set(index, time.every(every, () => Module._forms_tick(index)));
+    Module._forms_tick(index);
+  }));
 });
 
 EM_JS(void, js_cancel_timer, (int index), {
-  if (Module.formsTimers) { clearTimeout(Module.formsTimers.get(index)); Module.formsTimers.delete(index); }
+  if (Module.formsTimers) { Module.formsTime.cancel(Module.formsTimers.get(index)); Module.formsTimers.delete(index); }
 });
 
 EM_JS(void, js_dialog, (const char* id, int idLength, const char* title, int titleLength, const char* text,
@@ -158,6 +189,13 @@ EM_JS(void, js_dialog, (const char* id, int idLength, const char* title, int tit
 });
 
 int size(std::string_view text) { return static_cast<int>(text.size()); }
+
+// The page's copy of a text in the program's memory, which may have run out.
+std::string taken(char* text) {
+  if (!text) WebRuntime::memoryRanOut();
+  const std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free); // freed if the copy fails too
+  return std::string(owned.get());
+}
 
 } // namespace
 
@@ -176,22 +214,16 @@ void setAttribute(std::string_view id, std::string_view name, std::string_view v
 }
 void setLines(std::string_view id, std::string_view lines) { js_lines(id.data(), size(id), lines.data(), size(lines)); }
 void setValue(std::string_view id, std::string_view text) { js_value(id.data(), size(id), text.data(), size(text)); }
-std::string value(std::string_view id) {
-  char* text = js_read_value(id.data(), size(id));
-  std::string copy(text);
-  std::free(text);
-  return copy;
-}
+std::string value(std::string_view id) { return taken(js_read_value(id.data(), size(id))); }
 void setChecked(std::string_view id, bool checked) { js_checked(id.data(), size(id), checked); }
 void setClass(std::string_view id, std::string_view cssClass, bool on) {
   js_class(id.data(), size(id), cssClass.data(), size(cssClass), on);
 }
 void focus(std::string_view id) { js_focus(id.data(), size(id)); }
-std::string focusedId() {
-  char* text = js_focused();
-  std::string copy(text);
-  std::free(text);
-  return copy;
+std::string focusedId() { return taken(js_focused()); }
+void setSpoken(std::string_view id, std::string_view text) { js_spoken(id.data(), size(id), text.data(), size(text)); }
+void setReports(std::string_view errorTitle, std::string_view outOfMemory) {
+  js_reports(errorTitle.data(), size(errorTitle), outOfMemory.data(), size(outOfMemory));
 }
 void repeatBar(int index, bool upper, double firstMs, double everyMs) { js_repeat_bar(index, upper, firstMs, everyMs); }
 void setTitle(std::string_view title) { js_title(title.data(), size(title)); }
@@ -214,7 +246,7 @@ Ink ink(std::string_view font, std::string_view text) {
 }
 
 double now() { return js_now(); }
-void armTimer(int index, double delayMs) { js_arm_timer(index, delayMs); }
+void armTimer(int index, double firstMs, double everyMs) { js_arm_timer(index, firstMs, everyMs); }
 void cancelTimer(int index) { js_cancel_timer(index); }
 
 void showDialog(std::string_view id, std::string_view title, std::string_view text) {

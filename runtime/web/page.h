@@ -17,9 +17,10 @@ void append(std::string_view id, std::string_view parent);
 void setStyle(std::string_view id, std::string_view css); // the whole inline style
 void setProperty(std::string_view id, std::string_view property, std::string_view value); // one CSS property
 void setAttribute(std::string_view id, std::string_view name, std::string_view value);    // "" removes it
-void setLines(std::string_view id, std::string_view lines); // a caption's lines, separated by '\n'
+void setLines(std::string_view id, std::string_view lines); // a caption's lines, separated by '\n', for the eye
+void setSpoken(std::string_view id, std::string_view text);  // what a screen reader reads of it, in one piece
 void setValue(std::string_view id, std::string_view text); // a text field's text, shown from its start
-std::string value(std::string_view id);
+std::string value(std::string_view id); // throws std::bad_alloc when no memory is left for it
 void setChecked(std::string_view id, bool checked);
 void setClass(std::string_view id, std::string_view cssClass, bool on);
 void focus(std::string_view id);
@@ -29,7 +30,9 @@ std::string focusedId(); // the id of the element with the focus, "" for none
 void repeatBar(int index, bool upper, double firstMs, double everyMs);
 void setTitle(std::string_view title);
 void setState(std::string_view state); // document.documentElement.dataset.forms
-void stopped(); // after a run-time error: the window inert, the state "stopped"
+void stopped(); // after a run-time error: the timers stopped, the window inert, the end said, the state "stopped"
+// The report's title and text for an abort, where no C++ runs any more (memory that cannot grow).
+void setReports(std::string_view errorTitle, std::string_view outOfMemory);
 // The window's controls reach this far (CSS pixels): where the viewport is smaller, the page shows
 // the window whole, scaled down (events.js).
 void fitWindow(std::string_view id, int width, int height);
@@ -47,7 +50,8 @@ struct Ink {
 Ink ink(std::string_view font, std::string_view text);
 
 double now(); // milliseconds of a steady clock
-void armTimer(int index, double delayMs);
+// Ticks of a timer: the first after firstMs, then every everyMs until cancelled or armed anew.
+void armTimer(int index, double firstMs, double everyMs);
 void cancelTimer(int index);
 
 // A modal dialog of the page: title, text and one OK button.

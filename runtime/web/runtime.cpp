@@ -6,8 +6,38 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
 
 namespace forms {
+namespace {
+
+constexpr auto kErrorTitle = "Ошибка выполнения";
+
+// Memory kept back for the end of a program that has run out: the exception that carries the news
+// and the report need a little, and without it an exception of the runtime's own would be lost.
+constexpr std::size_t kReserveBytes = 64 * 1024;
+void* reserve = nullptr;
+
+// The first allocation that fails gives the reserve back and fails as bad_alloc, whatever its size.
+void reserveGivenBack() {
+  std::free(std::exchange(reserve, nullptr));
+  std::set_new_handler(nullptr);
+  throw std::bad_alloc();
+}
+
+} // namespace
+
+WebRuntime::WebRuntime() {
+  reserve = std::malloc(kReserveBytes);
+  std::set_new_handler(reserveGivenBack);
+}
+
+void WebRuntime::memoryRanOut() {
+  if (const std::new_handler handler = std::get_new_handler()) handler();
+  throw std::bad_alloc();
+}
 
 WebRuntime& WebRuntime::get() {
   static WebRuntime runtime;
@@ -24,7 +54,7 @@ void WebRuntime::end(const RuntimeError& error) {
   if (errorReport) {
     errorReport(error.what());
   } else {
-    page::showDialog("forms-error", "Ошибка выполнения", error.what());
+    page::showDialog("forms-error", kErrorTitle, error.what());
   }
 }
 
@@ -48,6 +78,7 @@ Application::~Application() = default;
 // the program's objects, which the stack still holds.
 int Application::run(Form& form) {
   WebRuntime& runtime = WebRuntime::get();
+  page::setReports(kErrorTitle, kOutOfMemory);
   form.impl().model().load();
   if (const auto status = runtime.exitStatus()) return *status;
   form.impl().show();

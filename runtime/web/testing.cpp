@@ -1,16 +1,26 @@
 // The switches with which the browser checks drive the program, in the testing page alone
 // (testing.js binds them to window.formsTesting): a set clock, held ticks, single ticks, a held
-// scroll bar's repeat, a failing
-// property step, the exit status, the ticks delivered and a shape's Top.
+// scroll bar's repeat, a failing property step, the exit status, the ticks delivered, a shape's Top,
+// memory taken until almost none is left, and the memory in use.
 
 #include "form_impl.h"
 #include "runtime.h"
 
 #include <emscripten.h>
+#include <emscripten/emmalloc.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 
 namespace {
+
+// The blocks that a test holds to leave the program short of memory, chained through themselves.
+struct Held {
+  Held* next;
+};
+Held* heldBlocks = nullptr;
 
 forms::WebControl* timer(const char* name) {
   forms::FormImpl* form = forms::FormImpl::shown();
@@ -62,6 +72,24 @@ EMSCRIPTEN_KEEPALIVE double forms_testing_top(const char* name) {
 EMSCRIPTEN_KEEPALIVE void forms_testing_fail_property_step(int n) {
   forms::WebRuntime::get().stepCount = 0;
   forms::WebRuntime::get().failingStep = n;
+}
+
+// Takes all memory that the program's memory can grow to but `left` bytes, which a handler's small
+// needs (an exception's own block) may still have; 0 gives it all back.
+EMSCRIPTEN_KEEPALIVE void forms_testing_exhaust_memory(int take, int left) {
+  if (!take) {
+    while (heldBlocks) std::free(std::exchange(heldBlocks, heldBlocks->next));
+    return;
+  }
+  static void* volatile reserve; // volatile: the compiler may not drop an allocation it never sees used
+  reserve = std::malloc(static_cast<std::size_t>(left));
+  for (std::size_t size = std::size_t{1} << 30; size >= sizeof(Held); size /= 2)
+    while (void* block = std::malloc(size)) heldBlocks = new (block) Held{heldBlocks};
+  std::free(reserve);
+}
+
+EMSCRIPTEN_KEEPALIVE double forms_testing_memory_in_use() {
+  return static_cast<double>(emmalloc_dynamic_heap_size() - emmalloc_free_dynamic_memory());
 }
 
 EMSCRIPTEN_KEEPALIVE int forms_testing_exit_status() { return forms::WebRuntime::get().exitStatus().value_or(-1); }

@@ -2,6 +2,7 @@
 
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/option_group.h"
+#include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/painter.h"
@@ -208,7 +209,8 @@ void FormImpl::createWindow(Win32Control& control) {
       SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
   if (row.kind == ControlKind::TextBox) {
     SendMessageW(control.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-    SetWindowTextW(control.window, toWide(row.caption).c_str());
+    SendMessageW(control.window, EM_SETLIMITTEXT, kTextBoxMaxLength, 0); // typed or pasted text stops there
+    SetWindowTextW(control.window, toWide(textBoxText(row.caption)).c_str());
   }
   if (row.kind == ControlKind::VScrollBar) {
     // The bar's upper end is its maximum; Windows counts from the top, so its position is mirrored.
@@ -349,7 +351,7 @@ std::string FormImpl::text(const Win32Control& box) const {
 }
 
 void FormImpl::setText(Win32Control& box, std::string_view text) {
-  SetWindowTextW(box.window, toWide(text).c_str());
+  SetWindowTextW(box.window, toWide(textBoxText(text)).c_str());
 }
 
 std::string FormImpl::focusedName() const {

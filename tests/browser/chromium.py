@@ -50,6 +50,7 @@ class Browser(WebDriverBrowser):
         options.binary_location = binary()
         for flag in flags(self.profile) + [f"--force-device-scale-factor={scale}"]:
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         super().__init__(webdriver.Chrome(service=Service(chromedriver_binary()), options=options), scale)
         # The viewport at exactly its CSS pixels, whatever the headless window's frame takes; the
         # ratio stays the screen's (0: not overridden).
@@ -59,6 +60,11 @@ class Browser(WebDriverBrowser):
 
     def set_offline(self, offline):
         self.driver.set_network_conditions(offline=offline, latency=0, throughput=0 if offline else -1)
+
+    def console_errors(self):
+        """The console's errors since the last call (the page's own and the browser's, a refused
+        request or policy among them)."""
+        return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
     def quit(self):
         try:

@@ -1,20 +1,44 @@
-"""Debian's Firefox ESR driven over WebDriver BiDi by puppeteer-core (firefox-bridge.mjs, installed
-by scripts/install-deps test into tests/browser/node_modules): one browser for a test file, in a
-window of its own on the X server of the check (tests/under-x), so that the page has the focus as
-a student's has, at a 900 x 560 viewport and the device pixel ratio asked for."""
+"""Debian's Firefox ESR driven over WebDriver BiDi, the browser's own remote protocol, through a
+WebSocket (Debian's python3-websocket; Debian has no geckodriver): one headless browser for a test
+file, with its own empty profile, at a 900 x 560 viewport and the device pixel ratio asked for."""
 
 import base64
 import io
+import itertools
 import json
 import os
-import pathlib
+import re
 import shutil
 import subprocess
+import tempfile
+import threading
 
+import websocket
 from PIL import Image
 
-HERE = pathlib.Path(__file__).resolve().parent
-BRIDGE = HERE / "firefox-bridge.mjs"
+# No first-run pages, updates, telemetry or other connections of the browser's own.
+PREFERENCES = {
+    "browser.shell.checkDefaultBrowser": False,
+    "browser.startup.homepage_override.mstone": "ignore",
+    "browser.aboutwelcome.enabled": False,
+    "startup.homepage_welcome_url": "about:blank",
+    "app.update.disabledForTesting": True,
+    "datareporting.policy.dataSubmissionEnabled": False,
+    "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "network.captive-portal-service.enabled": False,
+    "network.connectivity-service.enabled": False,
+    "browser.safebrowsing.update.enabled": False,
+    "extensions.update.enabled": False,
+    "browser.search.update": False,
+}
+
+SHIFT = "\ue008"  # WebDriver's key value of Shift
+
+# A script as WebDriver's execute script takes it (a function's body that reads `arguments`), with
+# JSON values in and out; the async form's last argument is the callback that ends it.
+SCRIPT = "async (json) => JSON.stringify(await (function () {\n%s\n}).apply(window, JSON.parse(json))) ?? 'null'"
+ASYNC_SCRIPT = ("(json) => new Promise((done) => (function () {\n%s\n}).apply(window, [...JSON.parse(json), done]))"
+                ".then((value) => JSON.stringify(value) ?? 'null')")
 
 
 def binary():
@@ -28,74 +52,142 @@ def present():
 
 
 class Browser:
-    """One Firefox ESR with its own empty profile (puppeteer makes it), quit with the object."""
+    """One Firefox ESR with its own empty profile, quit with the object."""
 
     name = "firefox"
     can_go_offline = False
 
     def __init__(self, viewport, scale=1):
-        if not (HERE / "node_modules" / "puppeteer-core").is_dir():
-            raise RuntimeError("puppeteer-core is not installed in tests/browser: scripts/install-deps test installs it")
         self.scale = scale
+        self.profile = tempfile.mkdtemp(prefix="stokes-firefox-")
+        with open(os.path.join(self.profile, "user.js"), "w", encoding="utf-8") as prefs:
+            for name, value in PREFERENCES.items():
+                prefs.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        # The first page is the content's, not about:blank's, which gives the focus to the address
+        # bar, so that the page would never have it (document.hasFocus() false, no focus mark).
         self.process = subprocess.Popen(
-            [os.environ.get("NODE", "node"), str(BRIDGE), binary(), str(viewport[0]), str(viewport[1]), str(scale)],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, cwd=HERE)
-        if not self.process.stdout.readline():
-            self.process.wait()
-            raise RuntimeError(f"Firefox did not start (the bridge ended with {self.process.returncode})")
-        shown = self.script("return [innerWidth, innerHeight, devicePixelRatio]")
+            [binary(), "--headless", "--no-remote", "--profile", self.profile, "--remote-debugging-port=0",
+             "data:text/html,"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        self.ids = itertools.count(1)
+        try:
+            self.socket = websocket.create_connection(self._address() + "/session", timeout=60,
+                                                      suppress_origin=True)
+            self.command("session.new", capabilities={})
+            self.context = self.command("browsingContext.getTree", maxDepth=0)["contexts"][0]["context"]
+            self.command("browsingContext.setViewport", context=self.context,
+                         viewport={"width": viewport[0], "height": viewport[1]}, devicePixelRatio=scale)
+            shown = self.script("return [innerWidth, innerHeight, devicePixelRatio]")
+        except Exception:
+            self.quit()
+            raise
         if shown != [viewport[0], viewport[1], scale]:
             self.quit()
             raise RuntimeError(f"firefox shows a {shown[0]} x {shown[1]} viewport at ratio {shown[2]}, "
                                f"not {viewport[0]} x {viewport[1]} at {scale}")
 
-    def request(self, op, **fields):
-        self.process.stdin.write(json.dumps({"op": op, **fields}) + "\n")
-        self.process.stdin.flush()
-        line = self.process.stdout.readline()
-        if not line:
-            raise RuntimeError(f"the Firefox bridge ended during {op}")
-        answer = json.loads(line)
-        if "error" in answer:
-            raise RuntimeError(f"Firefox, {op}: {answer['error']}")
-        return answer["value"]
+    def _address(self):
+        """The WebSocket address that the browser says on its error output once it listens; the rest
+        of that output is read on, so that the browser never waits on a full pipe."""
+        for line in self.process.stderr:
+            found = re.search(r"WebDriver BiDi listening on (ws://\S+)", line)
+            if found:
+                threading.Thread(target=self.process.stderr.read, daemon=True).start()
+                return found.group(1)
+        raise RuntimeError(f"Firefox did not start (it ended with {self.process.wait()})")
+
+    def command(self, method, **params):
+        """One command and its result; the events that the session never asked for are none."""
+        number = next(self.ids)
+        self.socket.send(json.dumps({"id": number, "method": method, "params": params}))
+        while True:
+            answer = json.loads(self.socket.recv())
+            if answer.get("id") == number:
+                break
+        if answer.get("type") == "error":
+            raise RuntimeError(f"Firefox, {method}: {answer.get('error')}: {answer.get('message')}")
+        return answer["result"]
+
+    def _call(self, declaration, arguments):
+        result = self.command("script.callFunction", functionDeclaration=declaration, awaitPromise=True,
+                              target={"context": self.context},
+                              arguments=[{"type": "string", "value": json.dumps(list(arguments))}])
+        if result.get("type") == "exception":
+            raise RuntimeError(f"Firefox, script: {result['exceptionDetails'].get('text')}")
+        return json.loads(result["result"]["value"])
 
     def get(self, url):
-        self.request("open", url=url)
+        self.command("browsingContext.navigate", context=self.context, url=url, wait="complete")
 
     def script(self, body, *arguments):
-        return self.request("script", body=body, args=list(arguments))
+        return self._call(SCRIPT % body, arguments)
 
     def async_script(self, body, *arguments):
-        return self.request("asyncScript", body=body, args=list(arguments))
+        return self._call(ASYNC_SCRIPT % body, arguments)
+
+    def _actions(self, *sources):
+        self.command("input.performActions", context=self.context, actions=list(sources))
+
+    def _pointer(self, *actions):
+        self._actions({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+                       "actions": list(actions)})
+
+    @staticmethod
+    def _to(x, y):
+        return {"type": "pointerMove", "x": round(x), "y": round(y), "origin": "viewport"}
 
     def move(self, x, y):
-        self.request("move", x=x, y=y)
+        self._pointer(self._to(x, y))
 
     def click(self, x, y, count=1):
-        self.request("click", x=x, y=y, count=count)
+        press = [{"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
+        self._pointer(self._to(x, y), *(press * count))
+
+    def press(self, x, y):
+        """The primary button held down at a point; release() lets it go (the input's state lasts
+        from one action to the next)."""
+        self._pointer(self._to(x, y), {"type": "pointerDown", "button": 0})
+
+    def release(self):
+        self._pointer({"type": "pointerUp", "button": 0})
+
+    def key_down(self, key):
+        self._actions({"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": key}]})
+
+    def key_up(self, key):
+        self._actions({"type": "key", "id": "keyboard", "actions": [{"type": "keyUp", "value": key}]})
 
     def wheel(self, x, y, notches):
+        self.move(x, y)
         for _ in range(abs(notches)):
-            self.request("wheel", x=x, y=y, deltaY=-120 if notches < 0 else 120)
+            self._actions({"type": "wheel", "id": "wheel", "actions": [
+                {"type": "scroll", "x": round(x), "y": round(y), "deltaX": 0, "deltaY": -120 if notches < 0 else 120,
+                 "origin": "viewport"}]})
 
     def key(self, key, shift=False):
-        self.request("key", key=key, shift=shift)
+        """A key by its WebDriver value (Selenium's Keys go through as they are)."""
+        strokes = [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
+        if shift:
+            strokes = [{"type": "keyDown", "value": SHIFT}, *strokes, {"type": "keyUp", "value": SHIFT}]
+        self._actions({"type": "key", "id": "keyboard", "actions": strokes})
 
     def screenshot(self):
-        return Image.open(io.BytesIO(base64.b64decode(self.request("screenshot")))).convert("RGB")
+        data = self.command("browsingContext.captureScreenshot", context=self.context)["data"]
+        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
 
     def set_offline(self, offline):
         pass
 
     def quit(self):
         try:
-            self.request("quit")
-        except (RuntimeError, OSError):
+            if getattr(self, "socket", None):
+                self.command("browser.close")
+                self.socket.close()
+        except (RuntimeError, OSError, websocket.WebSocketException):
             pass
         try:
-            self.process.stdin.close()
             self.process.wait(timeout=30)
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)

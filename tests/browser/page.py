@@ -34,7 +34,7 @@ const options = [1, 2, 3, 4].map(n => page('Option' + n));
 const testing = window.formsTesting;
 const message = page('forms-message'), error = page('forms-error');
 return {
-  D: page('D').textContent,
+  D: page('D').querySelector('.lines').textContent,  // as drawn; its .spoken twin is for a screen reader
   T: page('T').value,
   Tim: page('Tim').value,
   ball: testing ? testing.top('Shape4') : null,
@@ -87,6 +87,12 @@ const [selector, dy, corner] = arguments;
 const box = document.querySelector(selector).getBoundingClientRect();
 if (corner) return [Math.floor(box.left + 3), Math.floor(box.bottom - 3)];
 return [Math.floor(box.left + box.width / 2), Math.floor(box.top + box.height / 2 + dy)];
+"""
+
+# A point near an element's upper left corner, in viewport pixels.
+CORNER = """
+const box = document.querySelector(arguments[0]).getBoundingClientRect();
+return [Math.floor(box.left + 2), Math.floor(box.top + Math.min(box.height / 2, 10) + 2)];
 """
 
 # The wheel events that the page has had since the first count.
@@ -168,6 +174,14 @@ class Page:
         controls that a frame holds."""
         self.browser.click(*self.point("#" + name, corner=corner), count=2)
 
+    def hold_bar_arrow(self, up):
+        """The primary button held down on an arrow of the diameter bar; release_pointer() ends it."""
+        height = self.run("return document.getElementById('VScroll1').getBoundingClientRect().height")
+        self.browser.press(*self.point("#VScroll1", -height // 4 if up else height // 4))
+
+    def release_pointer(self):
+        self.browser.release()
+
     def bar_arrow(self, up):
         """A click on the diameter bar's upper (raises) or lower (lowers) arrow."""
         height = self.run("return document.getElementById('VScroll1').getBoundingClientRect().height")
@@ -185,6 +199,22 @@ class Page:
     def key(self, key, times=1, shift=False):
         for _ in range(times):
             self.browser.key(key, shift)
+
+    def key_down(self, key):
+        self.browser.key_down(key)
+
+    def key_up(self, key):
+        self.browser.key_up(key)
+
+    def paste(self, name, text):
+        """Text put into a text box as a paste puts it, where the focus is, the box's own limit kept."""
+        self.click(name)
+        self.run("document.execCommand('insertText', false, arguments[0])", text)
+
+    def press_corner(self, name):
+        """A click near the element's upper left corner, clear of the controls that a frame holds
+        and of a frame's caption."""
+        self.browser.click(*self.run(CORNER, "#" + name))
 
     def fall_to_mark2(self, start):
         return self.run(FALL_TO_MARK2, start)

@@ -2,7 +2,9 @@
 """The page that a teacher hands out, build-web/stokes-bench.html, copied alone into an empty
 folder as onto a USB stick: opened from disk with the browser offline, and over HTTP from a local
 server. Either way it asks for nothing but itself, has no test hooks, shows the start picture and
-works a short run on its real timers."""
+works a short run on its real timers. Served under a strict Content-Security-Policy (no data: fetch,
+no eval) it starts with no console error; under one that leaves WebAssembly no way to start, it
+says so on the page."""
 
 import functools
 import http.server
@@ -26,13 +28,32 @@ const look = () => {
 };
 look();
 """
+# What a strict server sends: the file's own inline script and style, its embedded fonts and
+# pictures, and WebAssembly compiled from bytes; nothing fetched, no eval.
+STRICT = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
+          "font-src data:; img-src data:; connect-src 'none'")
+WITHOUT_WEBASSEMBLY = STRICT.replace(" 'wasm-unsafe-eval'", "")
+
+# Ends with true once the page's state (data-forms) is the one given, or with false after the time given.
+STATE_IS = """
+const [state, timeoutMs, done] = arguments, end = performance.now() + timeoutMs;
+const look = () => document.documentElement.dataset.forms === state ? done(true) : performance.now() > end ? done(false) : setTimeout(look, 20);
+look();
+"""
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
     requested = []
+    policy = None
 
     def log_message(self, *args):
         pass
+
+    def end_headers(self):
+        if Quiet.policy:
+            self.send_header("Content-Security-Policy", Quiet.policy)
+        self.send_header("Cache-Control", "no-store")  # each test's policy, not the one cached before
+        super().end_headers()
 
     def do_GET(self):
         Quiet.requested.append(self.path)
@@ -63,7 +84,11 @@ class ShippedPage(bench.PageTest):
         pass
 
     def tearDown(self):
+        Quiet.policy = None
         self.browser.set_offline(False)
+
+    def url(self):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}"
 
     def opened(self, url):
         """The page at url once ready, and what it fetched besides itself."""
@@ -109,7 +134,7 @@ class ShippedPage(bench.PageTest):
 
     def test_over_http(self):
         Quiet.requested.clear()
-        self.check_page(self.served())
+        self.check_page(self.url())
         self.assertEqual(Quiet.requested, [f"/{self.copy.name}"], "requests to the server")
 
     def test_start_picture_from_disk(self):
@@ -117,10 +142,29 @@ class ShippedPage(bench.PageTest):
         self.check_picture(self.copy.as_uri())
 
     def test_start_picture_over_http(self):
-        self.check_picture(self.served())
+        self.check_picture(self.url())
 
-    def served(self):
-        return f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}"
+
+    def test_under_a_strict_policy(self):
+        Quiet.policy = STRICT
+        # Only Chromium's driver hands on the console; elsewhere the page's own state is checked.
+        errors = getattr(self.browser, "console_errors", lambda: [])
+        errors()
+        self.page.open(self.url())
+        self.assertState(focused="Command1", D="14", selected=1, visible="1234", Tim="")
+        self.short_run()
+        self.assertEqual(errors(), [])
+        self.assertFalse(self.page.run("return document.getElementById('forms-failed').checkVisibility()"))
+
+    def test_under_a_policy_that_forbids_webassembly(self):
+        Quiet.policy = WITHOUT_WEBASSEMBLY
+        self.browser.get(self.url())
+        self.assertTrue(self.page.run_async(STATE_IS, "failed", 30000), "the page does not say that the program cannot start")
+        said = self.page.run("""const failed = document.getElementById('forms-failed');
+                                return failed.checkVisibility() ? failed.textContent : null""")
+        self.assertIsNotNone(said)
+        self.assertIn("Программа не может запуститься", said)
+        self.assertIn("WebAssembly", said)
 
 
 if __name__ == "__main__":

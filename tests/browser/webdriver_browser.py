@@ -1,6 +1,6 @@
 """What the checks do with a browser that Selenium drives over WebDriver (Chromium, WebKitGTK):
-scripts, the pointer at viewport points, keys, screenshots. Firefox's bridge (firefox.py) gives
-the same operations."""
+scripts, the pointer at viewport points, keys, screenshots. Firefox's (firefox.py, over WebDriver
+BiDi) gives the same operations."""
 
 import io
 
@@ -54,6 +54,24 @@ class WebDriverBrowser:
 
     def click(self, x, y, count=1):
         self.pointer(x, y, count)
+
+    def press(self, x, y):
+        """The primary button held down at a point; release() lets it go."""
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.move_to_location(x, y)
+        actions.pointer_action.pointer_down()
+        actions.perform()
+
+    def release(self):
+        actions = ActionBuilder(self.driver)
+        actions.pointer_action.pointer_up()
+        actions.perform()
+
+    def key_down(self, key):
+        ActionChains(self.driver).key_down(key).perform()
+
+    def key_up(self, key):
+        ActionChains(self.driver).key_up(key).perform()
 
     def wheel(self, x, y, notches):
         """The wheel turned over a point, a notch (120) an event: up for negative notches."""
