@@ -100,4 +100,8 @@ class FormModel {
   ControlState* barHeld_ = nullptr;
 };
 
+// The model of a window, for the property steps (model_steps.cpp); defined by the backend that keeps
+// its controls in one.
+FormModel& modelOf(Form& form);
+
 } // namespace forms
