@@ -4,6 +4,7 @@
 
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/control_table.h"
+#include "runtime/core/form_model.h"
 #include "runtime/core/keyboard.h"
 #include "runtime/core/layout_extent.h"
 #include "runtime/core/layout_order.h"
@@ -22,6 +23,8 @@
 #include <charconv>
 #include <cfloat>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <new>
@@ -394,6 +397,273 @@ TEST(Timers, ALateTickKeepsThePaceAndOneLateByMoreThanAnIntervalIsNotMadeUp) {
   EXPECT_EQ(schedule.ticked(1030), 1040);
   EXPECT_EQ(schedule.ticked(1075), 1085); // late by 35 ms: the ticks missed are dropped
   EXPECT_EQ(schedule.ticked(1085), 1095);
+}
+
+// ---- The form's rules, as every backend runs them -------------------------------------------------
+
+// A backend that shows nothing: it writes down what it is asked to show, and keeps the focus and a
+// clock that the test moves.
+class RecordingView : public FormView {
+ public:
+  std::vector<std::string> log;
+  std::string focused;
+  double clock = 0;
+
+  std::unique_ptr<ControlState> makeControl(ControlKind) override { return std::make_unique<ControlState>(); }
+  void create(ControlState&) override {}
+  void showCaption(ControlState& label) override { write("caption", label, label.caption); }
+  void showSelected(ControlState& option) override { write("selected", option, option.selected ? "1" : "0"); }
+  void showVisible(ControlState& control) override { write("visible", control, control.visible ? "1" : "0"); }
+  void showTop(ControlState& shape, float before) override {
+    write("top", shape, std::to_string(static_cast<int>(before)) + ">" + std::to_string(static_cast<int>(shape.top)));
+  }
+  void showValue(ControlState& bar) override { write("value", bar, std::to_string(bar.value)); }
+  void showHeld(ControlState& control) override {
+    write("held", control, std::to_string(control.kind == ControlKind::VScrollBar ? control.barHalf : control.keyHeld));
+  }
+  std::string focusedName() const override { return focused; }
+  void focus(ControlState& control) override {
+    focused = std::string(control.name);
+    write("focus", control, "");
+  }
+  double now() const override { return clock; }
+  void armTimer(ControlState& timer, double firstMs) override { write("arm", timer, std::to_string(static_cast<int>(firstMs))); }
+  void cancelTimer(ControlState& timer) override { write("cancel", timer, ""); }
+  void repeatBar(ControlState& bar, double firstMs, double thenMs) override {
+    write("repeat", bar, std::to_string(static_cast<int>(firstMs)) + "/" + std::to_string(static_cast<int>(thenMs)));
+  }
+
+  void write(const char* what, const ControlState& control, const std::string& detail) {
+    log.push_back(std::string(what) + " " + std::string(control.name) + (detail.empty() ? "" : " " + detail));
+  }
+};
+
+// Three options in a frame, two on a row and one below, the right one selected; a button, a scroll
+// bar, a text box hidden at start, a label, a ball and a timer.
+constexpr ControlRow kFormControls[] = {
+    {1, "Group", K::Frame, "", 0, 0, 3000, 3000, 0, ""},
+    {2, "Left", K::OptionButton, "Group", 100, 100, 600, 300, 1, "l"},
+    {3, "Right", K::OptionButton, "Group", 1000, 100, 600, 300, 2, "r", kDefaultColour, kDefaultColour, nullptr, kSelected},
+    {4, "Below", K::OptionButton, "Group", 100, 600, 600, 300, 3, "b"},
+    {5, "Go", K::CommandButton, "", 3100, 0, 900, 400, 4, "go"},
+    {6, "Depth", K::VScrollBar, "", 4100, 0, 300, 1500, 5, "", kDefaultColour, kDefaultColour, nullptr, kNoSetting, {0, 10, 2, 4}},
+    {7, "Entry", K::TextBox, "", 4500, 0, 900, 400, 6, "", kDefaultColour, kDefaultColour, nullptr, kHidden},
+    {8, "Readout", K::Label, "", 4500, 600, 900, 400, 7, "0"},
+};
+constexpr ShapeRow kFormShapes[] = {{9, "Ball", 0, 3100, 150, 150, ShapeForm::Circle, Interior::SolidFill, 0}};
+constexpr TimerRow kFormTimers[] = {{10, "Clock", 100}};
+constexpr FormLayout kForm{"Bench", "bench", kDefaultColour, 6000, 4000, nullptr, kFormControls, kFormShapes, {}, kFormTimers,
+                           {}, {}, {}, {}};
+
+// A window of that layout on its own recording view, its handlers bound, the focus on the option
+// selected at start, the program running.
+struct Bench {
+  Bench() {
+    program().resetForTests();
+    model.build();
+    // Every handler writes down what it sees when it runs.
+    for (const char* name : {"Left", "Right", "Below", "Go"})
+      model.on(name, Event::Click, [this, name] {
+        view.log.push_back(std::string("click ") + name + (model.control(name)->selected ? " (selected)" : ""));
+      });
+    model.on("Readout", Event::DoubleClick, [this] { view.log.push_back("double Readout"); });
+    model.on("Depth", Event::Change, [this] { view.log.push_back("change Depth " + std::to_string(model.control("Depth")->value)); });
+    model.on("Clock", Event::Tick, [this] { view.log.push_back("tick Clock"); });
+    model.on("Bench", Event::Load, [this] { view.log.push_back("load"); });
+    view.focused = "Right";
+  }
+  ~Bench() { program().resetForTests(); }
+
+  ControlState& at(std::string_view name) { return *model.control(name); }
+  std::string log() {
+    std::string text;
+    for (const std::string& line : view.log) text += (text.empty() ? "" : "; ") + line;
+    view.log.clear();
+    return text;
+  }
+
+  RecordingView view;
+  FormModel model{kForm, view, program()};
+};
+
+TEST(Model, TheStartStateIsTheLayoutsAndABadContainerIsRefused) {
+  Bench bench;
+  FormModel& model = bench.model;
+  auto at = [&](std::string_view name) -> ControlState& { return bench.at(name); };
+  EXPECT_TRUE(at("Right").selected);
+  EXPECT_FALSE(at("Left").selected);
+  EXPECT_FALSE(at("Entry").visible);
+  EXPECT_EQ(at("Depth").value, 4);
+  EXPECT_EQ(at("Readout").caption, "0");
+  EXPECT_EQ(at("Ball").top, 3100);
+  EXPECT_EQ(at("Left").container, "Group");
+  EXPECT_EQ(model.groupOf(at("Left")).size(), 3u);
+  ASSERT_EQ(model.chain().size(), 5u); // the hidden text box is no stop
+  EXPECT_EQ(model.at(model.control("Clock")->index), model.control("Clock"));
+  EXPECT_EQ(model.at(99), nullptr);
+
+  static constexpr ControlRow inLabel[] = {{1, "Readout", K::Label, "", 0, 0, 300, 300, 0, ""},
+                                    {2, "Go", K::CommandButton, "Readout", 0, 0, 300, 300, 1, ""}};
+  const FormLayout bad{"Bad", "", kDefaultColour, 0, 0, nullptr, inLabel, {}, {}, {}, {}, {}, {}, {}};
+  RecordingView other;
+  FormModel refused(bad, other, program());
+  EXPECT_THROW(refused.build(), std::invalid_argument);
+  EXPECT_THROW(model.on("Nothing", Event::Click, [] {}), std::invalid_argument);
+  EXPECT_THROW(model.on("Readout", Event::Change, [] {}), std::invalid_argument);
+}
+
+// What each sequence of input does, from the start state with the focus on the selected option.
+TEST(Model, InputByTheCoresRules) {
+  struct Case {
+    const char* what;
+    std::function<void(Bench&)> act;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"an option clicked is selected before its click is raised",
+       [](Bench& t) { t.model.clicked(t.at("Left")); },
+       "selected Left 1; selected Right 0; click Left (selected)"},
+      {"a selected option clicked again is still raised", [](Bench& t) { t.model.clicked(t.at("Right")); },
+       "click Right (selected)"},
+      {"Enter clicks once however long it is held",
+       [](Bench& t) {
+         t.model.key(t.at("Go"), Key::Enter, false);
+         t.model.key(t.at("Go"), Key::Enter, true);
+       },
+       "click Go"},
+      {"Space holds the button and its release clicks it",
+       [](Bench& t) {
+         t.model.key(t.at("Go"), Key::Space, false);
+         t.model.key(t.at("Go"), Key::Space, true);
+         t.model.keyReleased(t.at("Go"), Key::Space);
+       },
+       "held Go 1; held Go 0; click Go"},
+      {"an arrow lets go of a held option and moves the focus without selecting",
+       [](Bench& t) {
+         t.model.key(t.at("Right"), Key::Space, false);
+         t.model.key(t.at("Right"), Key::Down, false);
+         t.model.keyReleased(t.at("Below"), Key::Space);
+       },
+       "held Right 1; held Right 0; focus Below"},
+      {"arrows go round the group in reading order",
+       [](Bench& t) {
+         t.model.key(t.at("Right"), Key::Right, false);
+         t.model.key(t.at("Below"), Key::Right, false);
+         t.model.key(t.at("Left"), Key::Up, false);
+       },
+       "focus Below; focus Left; focus Below"},
+      {"a hidden option is passed over",
+       [](Bench& t) {
+         t.model.setVisible(t.at("Below"), false);
+         t.model.key(t.at("Right"), Key::Down, false);
+       },
+       "visible Below 0; focus Left"},
+      {"Tab skips the group's other options and goes round the chain",
+       [](Bench& t) {
+         t.model.tab(false);
+         t.model.tab(false);
+         t.model.tab(false);
+         t.model.tab(true);
+       },
+       "focus Go; focus Depth; focus Right; focus Depth"},
+      {"Tab lets go of a held button without a click",
+       [](Bench& t) {
+         t.view.focused = "Go";
+         t.model.key(t.at("Go"), Key::Space, false);
+         t.model.tab(false);
+         t.model.keyReleased(t.at("Depth"), Key::Space);
+       },
+       "held Go 1; held Go 0; focus Depth"},
+      {"the bar steps within its range and raises a change only for a new value",
+       [](Bench& t) {
+         t.model.key(t.at("Depth"), Key::Up, false);
+         t.model.key(t.at("Depth"), Key::Home, false);
+         t.model.key(t.at("Depth"), Key::PageUp, false);
+         t.model.key(t.at("Depth"), Key::End, false);
+         t.model.key(t.at("Depth"), Key::Down, false);
+       },
+       "value Depth 6; change Depth 6; value Depth 10; change Depth 10; value Depth 0; change Depth 0"},
+      {"a held half steps at once and again while held, not after its release",
+       [](Bench& t) {
+         t.model.barPressed(t.at("Depth"), false);
+         t.model.barRepeatDue(t.at("Depth"));
+         t.model.barReleased(t.at("Depth"));
+         t.model.barRepeatDue(t.at("Depth"));
+         EXPECT_FALSE(t.model.repeatHeldBar());
+       },
+       "focus Depth; held Depth -1; value Depth 2; change Depth 2; repeat Depth 500/50; value Depth 0; "
+       "change Depth 0; held Depth 0"},
+      {"with the ticks held only the test's repeat steps a held half",
+       [](Bench& t) {
+         program().ticksHeld = true;
+         t.model.barPressed(t.at("Depth"), true);
+         t.model.barRepeatDue(t.at("Depth"));
+         EXPECT_TRUE(t.model.repeatHeldBar());
+       },
+       "focus Depth; held Depth 1; value Depth 6; change Depth 6; repeat Depth 500/50; value Depth 8; change Depth 8"},
+      {"other keys are the platform's; nothing is taken once the program has ended",
+       [](Bench& t) {
+         EXPECT_FALSE(t.model.key(t.at("Go"), Key::Other, false));
+         EXPECT_FALSE(t.model.key(t.at("Readout"), Key::Enter, false));
+         program().deliver([] { throw RuntimeError("stop"); });
+         EXPECT_FALSE(t.model.key(t.at("Go"), Key::Enter, false));
+         t.model.clicked(t.at("Left"));
+         t.model.barPressed(t.at("Depth"), true);
+         t.model.doubleClicked(t.at("Readout"));
+       },
+       ""},
+      {"a double click is raised", [](Bench& t) { t.model.doubleClicked(t.at("Readout")); }, "double Readout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bench bench;
+    c.act(bench);
+    EXPECT_EQ(bench.log(), c.shown);
+  }
+}
+
+TEST(Model, PropertyStepsShowOnlyWhatChanged) {
+  Bench bench;
+  FormModel& model = bench.model;
+  auto at = [&](std::string_view name) -> ControlState& { return bench.at(name); };
+  model.setCaption(at("Readout"), "0");
+  model.setCaption(at("Readout"), "12,5");
+  model.setTop(at("Ball"), 3100);
+  model.setTop(at("Ball"), 3400);
+  model.setVisible(at("Left"), true);
+  model.setSelected(at("Right"), false); // clearing the selected one leaves none
+  model.setSelected(at("Below"), true);
+  model.load();
+  EXPECT_EQ(bench.log(), "caption Readout 12,5; top Ball 3100>3400; selected Right 0; selected Below 1; load");
+  EXPECT_EQ(model.step<ControlState>("Readout", K::Label, "Caption", [](ControlState& s) { return s.caption; }), "12,5");
+  EXPECT_THROW(model.step<ControlState>("Readout", K::Timer, "Enabled", [](ControlState&) {}), RuntimeError);
+}
+
+TEST(Model, ATimerTicksOnItsScheduleKeepsItsPhaseAndStops) {
+  Bench bench;
+  FormModel& model = bench.model;
+  RecordingView& view = bench.view;
+  auto at = [&](std::string_view name) -> ControlState& { return bench.at(name); };
+  ControlState& clock = at("Clock");
+  EXPECT_FALSE(model.fireTick("Clock")); // not running
+  view.clock = 1000;
+  model.switchTimer(clock, true);
+  view.clock = 1050;
+  model.switchTimer(clock, true); // on again: its phase is kept
+  view.clock = 1100;
+  model.timerDue(clock);
+  view.clock = 1320; // late by more than an interval: not made up
+  model.timerDue(clock);
+  program().ticksHeld = true;
+  view.clock = 1420;
+  model.timerDue(clock); // the pace is kept, the tick dropped
+  EXPECT_TRUE(model.fireTick("Clock"));
+  model.stopTimers();
+  model.timerDue(clock);
+  EXPECT_FALSE(model.fireTick("Clock"));
+  // Armed at the start and again only where the late tick moved the phase.
+  EXPECT_EQ(bench.log(), "arm Clock 100; tick Clock; arm Clock 100; tick Clock; tick Clock; cancel Clock");
+  EXPECT_EQ(clock.ticks, 3);
 }
 
 TEST(CaptionWrap, BreaksAtTheLastBlankThatFitsAndKeepsTheRunsOfBlanks) {

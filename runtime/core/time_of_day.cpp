@@ -13,14 +13,29 @@ namespace {
 constexpr double kSecondsPerDay = 86400;
 
 #ifdef _WIN32
-// Windows' local time to the millisecond and its performance counter, the steady clock.
+// Windows' local time to the millisecond.
 double wallSecondsSinceMidnight() {
   SYSTEMTIME local{};
   GetLocalTime(&local);
   return (local.wHour * 60.0 + local.wMinute) * 60.0 + local.wSecond + local.wMilliseconds / 1e3;
 }
+#else
+// The C library's clock, which allocates nothing (the toolkit's time of day builds a date-time object
+// for every reading).
+double wallSecondsSinceMidnight() {
+  timespec now{};
+  std::tm local{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  localtime_r(&now.tv_sec, &local);
+  return (local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+#endif
 
-double steadySeconds() {
+} // namespace
+
+#ifdef _WIN32
+// The performance counter.
+double steadyClockSeconds() {
   static const double frequency = [] {
     LARGE_INTEGER value{};
     QueryPerformanceFrequency(&value);
@@ -31,27 +46,15 @@ double steadySeconds() {
   return static_cast<double>(now.QuadPart) / frequency;
 }
 #else
-// The C library's clocks, which allocate nothing (the toolkit's time of day builds a date-time object
-// for every reading).
-double wallSecondsSinceMidnight() {
-  timespec now{};
-  std::tm local{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  localtime_r(&now.tv_sec, &local);
-  return (local.tm_hour * 60.0 + local.tm_min) * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
-}
-
-double steadySeconds() {
+double steadyClockSeconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
 }
 #endif
 
-} // namespace
-
 float TimeOfDay::secondsSinceMidnight() {
-  const double steady = steady_ ? steady_() : steadySeconds();
+  const double steady = steady_ ? steady_() : steadyClockSeconds();
   if (!anchored_) {
     wallAtAnchor_ = wall_ ? wall_() : wallSecondsSinceMidnight();
     steadyAtAnchor_ = steady;

@@ -9,6 +9,9 @@
 
 namespace forms {
 
+// Seconds of the system's steady clock, from any origin.
+double steadyClockSeconds();
+
 class TimeOfDay {
  public:
   // Seconds since midnight, in [0, 86400).

@@ -10,6 +10,7 @@
 namespace forms {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr int kIndicatorSize = 14; // pixels of an option button's round mark, at 96 dpi
 
 inline int toPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 

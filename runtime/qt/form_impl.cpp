@@ -108,11 +108,16 @@ void FormImpl::add(std::string_view name, ControlKind kind, QObject* object) {
 }
 
 void FormImpl::build() {
+  // The core's font rule; none set anywhere: the toolkit's own, which every widget inherits.
+  auto fontOfRow = [this](const ControlRow& row, const QWidget& parent) {
+    const FontSpec* font = fontOf(layout_, row);
+    return font ? toQFont(*font) : parent.font();
+  };
   // Frames first, each after the frame that holds it, so that every control finds its container.
   for (const ControlRow* frameRow : frameBuildOrder(layout_)) {
     const ControlRow& row = *frameRow;
     QWidget* parent = containerOf(row.container);
-    auto* frame = new FrameWidget(row, row.font ? toQFont(*row.font) : parent->font(), parent);
+    auto* frame = new FrameWidget(row, fontOfRow(row, *parent), parent);
     frame->setGeometry(toPixelRect(row.left, row.top, row.width, row.height));
     add(row.name, row.kind, frame);
   }
@@ -120,7 +125,7 @@ void FormImpl::build() {
   for (const ControlRow& row : layout_.controls) {
     if (row.kind == ControlKind::Frame) continue;
     QWidget* parent = containerOf(row.container);
-    const QFont font = row.font ? toQFont(*row.font) : parent->font();
+    const QFont font = fontOfRow(row, *parent);
     const QString caption = toQString(row.caption);
     QWidget* widget = nullptr;
     switch (row.kind) {

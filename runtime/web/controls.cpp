@@ -1,4 +1,4 @@
-// The property steps of the control handles and the Form that owns the controls, in the browser.
+// The Form that owns the controls and the text box's property steps, in the browser.
 
 #include "runtime/forms_runtime.h"
 
@@ -13,24 +13,13 @@ Form::Form(const FormLayout& layout) : impl_(std::make_unique<FormImpl>(layout))
 
 Form::~Form() = default;
 
-bool Form::contains(std::string_view control) const { return impl_->contains(control); }
+bool Form::contains(std::string_view control) const { return impl_->model().contains(control); }
 
 void Form::on(std::string_view control, Event event, std::function<void()> handler) {
-  impl_->on(control, event, std::move(handler));
+  impl_->model().on(control, event, std::move(handler));
 }
 
-std::string Label::caption() const {
-  return form_->impl().step(name_, ControlKind::Label, "Caption", [](WebControl& label) { return label.caption; });
-}
-
-void Label::setCaption(std::string_view text) const {
-  FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::Label, "Caption", [&](WebControl& label) {
-    if (label.caption == text) return;
-    label.caption = std::string(text);
-    form.showCaption(label);
-  });
-}
+FormModel& modelOf(Form& form) { return form.impl().model(); }
 
 std::string TextBox::text() const {
   // The page's text field holds the text: the student may have typed into it.
@@ -39,45 +28,6 @@ std::string TextBox::text() const {
 
 void TextBox::setText(std::string_view text) const {
   form_->impl().step(name_, ControlKind::TextBox, "Text", [text](WebControl& box) { page::setValue(box.name, textBoxText(text)); });
-}
-
-bool OptionButton::selected() const {
-  return form_->impl().step(name_, ControlKind::OptionButton, "Value", [](WebControl& option) { return option.selected; });
-}
-
-void OptionButton::setSelected(bool selected) const {
-  FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::OptionButton, "Value", [&](WebControl& option) { form.showSelection(option, selected); });
-}
-
-void OptionButton::setVisible(bool visible) const {
-  FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::OptionButton, "Visible", [&](WebControl& option) {
-    if (option.visible != visible) form.showVisible(option, visible);
-  });
-}
-
-std::int16_t ScrollBar::value() const {
-  return form_->impl().step(name_, ControlKind::VScrollBar, "Value",
-                            [](WebControl& bar) { return static_cast<std::int16_t>(bar.value); });
-}
-
-float Shape::top() const {
-  return form_->impl().step(name_, ControlKind::Shape, "Top", [](WebControl& shape) { return shape.top; });
-}
-
-void Shape::setTop(float twips) const {
-  FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::Shape, "Top", [&](WebControl& shape) {
-    if (shape.top == twips) return;
-    shape.top = twips;
-    form.showTop(shape);
-  });
-}
-
-void Timer::setEnabled(bool enabled) const {
-  FormImpl& form = form_->impl();
-  form.step(name_, ControlKind::Timer, "Enabled", [&](WebControl& timer) { form.switchTimer(timer, enabled); });
 }
 
 } // namespace forms

@@ -23,9 +23,6 @@ namespace {
 
 FormImpl* shownForm = nullptr;
 
-constexpr double kFirstRepeatMs = 500; // a held arrow of a scroll bar steps again after this, as the desktop's
-constexpr double kRepeatMs = 50;       // and then at this pace
-
 int rounded(double pixels) { return static_cast<int>(std::lround(pixels)); }
 
 std::string px(double pixels) {
@@ -53,11 +50,15 @@ std::string colourProperty(const char* property, Colour colour) {
 
 FormImpl* FormImpl::shown() { return shownForm; }
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), controls_(layout.name) {
+FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *this, WebRuntime::get()) {
   page::setTitle(layout.caption);
   page::create(layout.name, "div", "", "window", -1, "");
   page::setStyle(layout.name, colourProperty("background", layout.back) + "font:" + fontOf(layout.font) + ";");
-  build();
+  model_.build();
+  // Each container's elements from the back to the front: the page draws later ones in front.
+  for (const Stacked& entry : stackingOrder(layout_)) page::append(entry.name, containerId(*control(entry.name)));
+  applyAccessibility();
+  showTabStops();
   const Extent extent = layoutExtent(layout);
   page::fitWindow(layout.name, extent.width, extent.height);
   WebRuntime::get().attach(this);
@@ -91,79 +92,24 @@ int FormImpl::textWidth(const WebControl& control, std::string_view text) const 
   return control.measure ? control.measure->width(text) : rounded(page::textWidth(control.font, text));
 }
 
-WebControl& FormImpl::add(std::string_view name, ControlKind kind, std::string_view container) {
-  auto control = std::make_unique<WebControl>();
-  control->index = static_cast<int>(all_.size());
-  control->name = name;
-  control->kind = kind;
-  control->container = container;
-  controls_.add(name, kind, control.get());
-  all_.push_back(std::move(control));
-  return *all_.back();
+std::string FormImpl::containerId(const ControlState& control) const {
+  return std::string(control.container.empty() ? layout_.name : control.container);
 }
 
-WebControl* FormImpl::control(std::string_view name) const { return static_cast<WebControl*>(controls_.find(name)); }
+std::unique_ptr<ControlState> FormImpl::makeControl(ControlKind) { return std::make_unique<WebControl>(); }
 
-WebControl* FormImpl::at(int index) const {
-  return index >= 0 && index < static_cast<int>(all_.size()) ? all_[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
-void FormImpl::build() {
-  auto fontOfRow = [this](const ControlRow& row) {
-    // A control without a font of its own takes its container's, as on the desktop.
-    const FontSpec* font = row.font;
-    for (std::string_view container = row.container; !font && !container.empty();) {
-      const WebControl* frame = control(container);
-      if (!frame || !frame->row) break;
-      font = frame->row->font;
-      container = frame->row->container;
-    }
-    return font;
-  };
-  auto containerOf = [this](std::string_view name) -> std::string_view {
-    if (name.empty()) return layout_.name;
-    const WebControl* frame = control(name);
-    if (!frame || frame->kind != ControlKind::Frame)
-      throw std::invalid_argument("layout: container " + std::string(name) + " is not a frame before it");
-    return frame->name;
-  };
-
-  for (const ControlRow* row : frameBuildOrder(layout_)) {
-    WebControl& frame = add(row->name, ControlKind::Frame, containerOf(row->container));
-    frame.row = row;
-    frame.font = fontOf(fontOfRow(*row));
-    frame.measure = measureOf(fontOfRow(*row));
-    buildControl(frame);
-  }
-  for (const ControlRow& row : layout_.controls) {
-    if (row.kind == ControlKind::Frame) continue;
-    if (row.kind == ControlKind::Shape || row.kind == ControlKind::Line || row.kind == ControlKind::Timer)
-      throw std::invalid_argument("layout: " + std::string(row.name) + " belongs in another table");
-    WebControl& control = add(row.name, row.kind, containerOf(row.container));
-    control.row = &row;
-    control.font = fontOf(fontOfRow(row));
-    control.measure = measureOf(fontOfRow(row));
+void FormImpl::create(ControlState& state) {
+  auto& control = static_cast<WebControl&>(state);
+  if (control.row) {
+    const FontSpec* font = forms::fontOf(layout_, *control.row); // a control without one takes its container's
+    control.font = fontOf(font);
+    control.measure = measureOf(font);
     buildControl(control);
+  } else if (control.shape) {
+    buildShape(control);
+  } else if (control.line) {
+    buildLine(*control.line, control);
   }
-  for (const ShapeRow& row : layout_.shapes) {
-    WebControl& shape = add(row.name, ControlKind::Shape, layout_.name);
-    shape.shape = &row;
-    shape.top = static_cast<float>(row.top);
-    buildShape(shape);
-  }
-  for (const LineRow& row : layout_.lines) buildLine(row, add(row.name, ControlKind::Line, containerOf(row.container)));
-  for (const TimerRow& row : layout_.timers) {
-    WebControl& timer = add(row.name, ControlKind::Timer, "");
-    timer.timer = &row;
-    timer.schedule = TickSchedule(row.intervalMs);
-  }
-
-  // Each container's elements from the back to the front: the page draws later ones in front.
-  for (const Stacked& entry : stackingOrder(layout_)) page::append(entry.name, control(entry.name)->container);
-
-  chain_ = tabChain(layout_);
-  applyAccessibility();
-  showTabStops();
 }
 
 void FormImpl::buildControl(WebControl& control) {
@@ -179,13 +125,12 @@ void FormImpl::buildControl(WebControl& control) {
     control.lineHeight = control.ascent + rounded(metrics.descent);
   }
   const std::string common = placeOf(row) + "font:" + control.font + ";--line:" + px(control.lineHeight) + ";";
-  const bool hidden = (row.settings & kHidden) != 0;
-  control.visible = !hidden;
+  const bool hidden = !control.visible;
 
   switch (row.kind) {
     case ControlKind::Label: {
       const bool bordered = (row.settings & kSingleBorder) != 0;
-      page::create(id, "div", "", bordered ? "control label bordered" : "control label", control.index, control.container);
+      page::create(id, "div", "", bordered ? "control label bordered" : "control label", control.index, containerId(control));
       std::string outline;
       if (bordered) {
         const Outline edge{row.fore == kDefaultColour ? "#000" : cssColour(row.fore), 0, 0, width - 1, height - 1};
@@ -195,12 +140,11 @@ void FormImpl::buildControl(WebControl& control) {
       page::setStyle(id, common + outline + colourProperty("--back", row.back != kDefaultColour ? row.back : layout_.back) +
                              colourProperty("color", row.fore) +
                              ((row.settings & kCentred) ? "text-align:center;" : ""));
-      control.caption = std::string(row.caption);
       showCaption(control);
       break;
     }
     case ControlKind::Frame: {
-      page::create(id, "div", "", "control frame", control.index, control.container);
+      page::create(id, "div", "", "control frame", control.index, containerId(control));
       page::setAttribute(id, "role", "group");
       const int borderTop = row.caption.empty() ? 0 : control.lineHeight / 2;
       page::setStyle(id, common + etchedBorder(width, height, borderTop) + colourProperty("--back", row.back) +
@@ -213,7 +157,7 @@ void FormImpl::buildControl(WebControl& control) {
       break;
     }
     case ControlKind::TextBox: {
-      page::create(id, "input", "text", "control text-box", control.index, control.container);
+      page::create(id, "input", "text", "control text-box", control.index, containerId(control));
       page::setStyle(id, common + colourProperty("background-color", row.back) + colourProperty("color", row.fore) +
                              ((row.settings & kCentred) ? "text-align:center;" : "") + (hidden ? "display:none;" : ""));
       page::setAttribute(id, "spellcheck", "false");
@@ -226,7 +170,7 @@ void FormImpl::buildControl(WebControl& control) {
     case ControlKind::CommandButton: {
       const bool graphical = (row.settings & kGraphical) != 0;
       page::create(id, "button", "button", graphical ? "control button graphical" : "control button", control.index,
-                   control.container);
+                   containerId(control));
       page::setStyle(id, common + (graphical ? colourProperty("--face", row.back) : std::string()) +
                              colourProperty("color", row.fore) + "--caption-top:" + px((height - control.lineHeight) / 2) +
                              ";--mark:" + focusMark(width - 8, height - 8, row.fore) + ";" + (hidden ? "display:none;" : ""));
@@ -235,23 +179,21 @@ void FormImpl::buildControl(WebControl& control) {
       break;
     }
     case ControlKind::OptionButton: {
-      page::create(id, "input", "radio", "control option", control.index, control.container);
+      page::create(id, "input", "radio", "control option", control.index, containerId(control));
       page::setStyle(id, common + colourProperty("background-color", row.back) + "--indicator-top:" +
                              px((height - kIndicatorSize) / 2) + ";--mark:" + focusMark(width, height, row.fore) + ";" +
                              (hidden ? "visibility:hidden;" : ""));
-      control.selected = (row.settings & kSelected) != 0;
       page::setChecked(id, control.selected);
       break;
     }
     case ControlKind::VScrollBar: {
-      page::create(id, "div", "", "control scroll-bar", control.index, control.container);
+      page::create(id, "div", "", "control scroll-bar", control.index, containerId(control));
       page::setStyle(id, common + "--half:" + px(height / 2) + ";--mark:" + focusMark(width - 4, height - 4, row.fore) + ";" +
                              (hidden ? "visibility:hidden;" : ""));
       page::setAttribute(id, "role", "scrollbar");
       page::setAttribute(id, "aria-orientation", "vertical");
       page::setAttribute(id, "aria-valuemin", std::to_string(row.range.minimum));
       page::setAttribute(id, "aria-valuemax", std::to_string(row.range.maximum));
-      control.value = row.range.value;
       page::setAttribute(id, "aria-valuenow", std::to_string(control.value));
       page::setLines(id, "\n"); // the upper and the lower arrow
       break;
@@ -265,7 +207,7 @@ void FormImpl::buildShape(WebControl& control) {
   const ShapeRow& row = *control.shape;
   const int overhang = row.outlineWidth / 2;
   const int width = toPixels(row.width) + 2 * overhang, height = toPixels(row.height) + 2 * overhang;
-  page::create(row.name, "div", "", "control shape", control.index, control.container);
+  page::create(row.name, "div", "", "control shape", control.index, containerId(control));
   std::string css = "left:" + px(toPixels(row.left) - overhang) + ";width:" + px(width) + ";height:" + px(height) + ";";
   if (row.form == ShapeForm::Circle) {
     css += "--circle:" + circlePicture(row) + ";";
@@ -281,11 +223,11 @@ void FormImpl::buildShape(WebControl& control) {
     }
   }
   page::setStyle(row.name, css);
-  showTop(control);
+  showTop(control, control.top);
 }
 
 void FormImpl::buildLine(const LineRow& row, WebControl& control) {
-  page::create(row.name, "div", "", "control line", control.index, control.container);
+  page::create(row.name, "div", "", "control line", control.index, containerId(control));
   page::setAttribute(row.name, "aria-hidden", "true");
   // The line's pixels: from end pixel to end pixel, its width centred on them.
   const int x1 = toPixels(row.x1), y1 = toPixels(row.y1), x2 = toPixels(row.x2), y2 = toPixels(row.y2);
@@ -303,13 +245,13 @@ void FormImpl::buildLine(const LineRow& row, WebControl& control) {
 }
 
 void FormImpl::applyAccessibility() {
-  for (const auto& control : all_) {
+  for (const auto& control : model_.all()) {
     if (control->kind == ControlKind::Line || control->kind == ControlKind::Timer) continue;
     if (control->kind == ControlKind::Shape) page::setAttribute(control->name, "aria-hidden", "true");
   }
   // A layout that lacks a control (tests take controls away) keeps the names of the others.
   for (const AccessibleRow& row : layout_.accessible) {
-    WebControl* named = control(row.control);
+    ControlState* named = control(row.control);
     if (!named || named->kind == ControlKind::Timer) continue;
     if (named->kind == ControlKind::Shape) {
       page::setAttribute(named->name, "aria-hidden", "");
@@ -320,7 +262,7 @@ void FormImpl::applyAccessibility() {
     if (!row.name.empty()) page::setAttribute(named->name, "aria-label", row.name);
     if (!row.description.empty()) page::setAttribute(named->name, "aria-description", row.description);
   }
-  for (const auto& frame : all_)
+  for (const auto& frame : model_.all())
     if (frame->kind == ControlKind::Frame && frame->row && !frame->row->caption.empty() &&
         !std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
                      [&](const AccessibleRow& row) { return row.control == frame->name && !row.name.empty(); }))
@@ -329,7 +271,8 @@ void FormImpl::applyAccessibility() {
 
 // ---- What the property steps show ------------------------------------------------------------------
 
-void FormImpl::showCaption(WebControl& label) {
+void FormImpl::showCaption(ControlState& state) {
+  auto& label = static_cast<WebControl&>(state);
   const ControlRow& row = *label.row;
   const bool bordered = (row.settings & kSingleBorder) != 0;
   const int width = toPixels(row.width) - (bordered ? 2 : 0), height = toPixels(row.height) - (bordered ? 2 : 0);
@@ -360,30 +303,14 @@ void FormImpl::showCaption(WebControl& label) {
   page::setSpoken(row.name, spokenText(caption));
 }
 
-std::vector<WebControl*> FormImpl::groupOf(const WebControl& option) const {
-  std::vector<WebControl*> members;
-  for (const auto& control : all_)
-    if (control->kind == ControlKind::OptionButton && control->container == option.container) members.push_back(control.get());
-  return members;
+void FormImpl::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }
+
+void FormImpl::showVisible(ControlState& control) {
+  page::setProperty(control.name, "visibility", control.visible ? "visible" : "hidden");
 }
 
-void FormImpl::showSelection(WebControl& option, bool selected) {
-  for (WebControl* member : groupOf(option)) {
-    const bool after = selectedAfterSet(member->selected, member == &option, selected);
-    if (after == member->selected) continue;
-    member->selected = after;
-    page::setChecked(member->name, after);
-  }
-  showTabStops();
-}
-
-void FormImpl::showVisible(WebControl& control, bool visible) {
-  control.visible = visible;
-  page::setProperty(control.name, "visibility", visible ? "visible" : "hidden");
-  showTabStops();
-}
-
-void FormImpl::showTop(WebControl& shape) {
+void FormImpl::showTop(ControlState& state, float) {
+  auto& shape = static_cast<WebControl&>(state);
   const ShapeRow& row = *shape.shape;
   const int pixel = toPixels(shape.top) - row.outlineWidth / 2;
   if (!shape.placed) {
@@ -401,212 +328,93 @@ void FormImpl::showTop(WebControl& shape) {
   shape.drawnTop = pixel;
 }
 
-// Of an option group only its tab stop takes part in the tab chain (the core's rule).
-bool FormImpl::isTabStop(const WebControl& stop, std::string_view focused) const {
-  if (stop.kind != ControlKind::OptionButton) return true;
-  const std::vector<WebControl*> members = groupOf(stop);
-  std::vector<GroupMember> state;
-  for (const WebControl* member : members)
-    state.push_back({member->row->top, member->row->left, member->visible, member->selected, member->name == focused});
-  const auto tabStop = groupTabStop(state);
-  return tabStop && members[*tabStop] == &stop;
-}
+void FormImpl::showValue(ControlState& bar) { page::setAttribute(bar.name, "aria-valuenow", std::to_string(bar.value)); }
 
-// The page's own order follows the chain too, for a browser that moves the focus itself.
-void FormImpl::showTabStops() {
-  const std::string focused = page::focusedId();
-  for (std::size_t i = 0; i < chain_.size(); ++i) {
-    const WebControl& stop = *control(chain_[i]->name);
-    page::setAttribute(stop.name, "tabindex", isTabStop(stop, focused) ? std::to_string(i + 1) : "-1");
-  }
-}
-
-void FormImpl::switchTimer(WebControl& timer, bool enabled) {
-  switch (timerSwitch(timer.running, enabled)) {
-    case TimerSwitch::Start:
-      timer.running = true;
-      timer.schedule.start(page::now());
-      page::armTimer(timer.index, timer.timer->intervalMs, timer.timer->intervalMs);
-      break;
-    case TimerSwitch::Stop:
-      timer.running = false;
-      page::cancelTimer(timer.index);
-      break;
-    case TimerSwitch::Keep: break; // a running timer switched on again keeps its phase
-  }
-}
-
-void FormImpl::stopTimers() {
-  for (const auto& control : all_)
-    if (control->kind == ControlKind::Timer && control->running) switchTimer(*control, false);
-}
-
-void FormImpl::timerDue(int index) {
-  WebControl* timer = at(index);
-  if (!timer || timer->kind != ControlKind::Timer || !timer->running) return;
-  // The page's repeating timer keeps the pace; it is set anew only when the schedule's phase moves:
-  // after a tick held up by more than a whole interval, which is not made up.
-  const double now = page::now(), interval = timer->timer->intervalMs;
-  const double paced = timer->schedule.due() + interval;
-  const double due = timer->schedule.ticked(now);
-  if (due != paced) page::armTimer(index, due - now, interval);
-  if (WebRuntime::get().ticksHeld) return;
-  ++timer->ticks;
-  if (timer->tick) deliver(timer->tick);
-}
-
-bool FormImpl::fireTick(std::string_view name) {
-  WebControl* timer = control(name);
-  if (!timer || timer->kind != ControlKind::Timer || !timer->running || WebRuntime::get().exitStatus()) return false;
-  ++timer->ticks;
-  if (timer->tick) deliver(timer->tick);
-  return true;
-}
-
-// ---- Events --------------------------------------------------------------------------------------
-
-void FormImpl::on(std::string_view name, Event event, std::function<void()> handler) {
-  if (event == Event::Load) {
-    load_ = std::move(handler);
+void FormImpl::showHeld(ControlState& control) {
+  if (control.kind != ControlKind::VScrollBar) {
+    page::setClass(control.name, "held", control.keyHeld);
     return;
   }
-  WebControl* target = control(name);
-  if (!target) throw std::invalid_argument("event of unknown control " + std::string(name));
-  if (!raises(target->kind, event)) throw std::invalid_argument("control " + std::string(name) + " has no such event");
-  switch (event) {
-    case Event::Click: target->click = std::move(handler); break;
-    case Event::DoubleClick: target->doubleClick = std::move(handler); break;
-    case Event::Change: target->change = std::move(handler); break;
-    case Event::Tick: target->tick = std::move(handler); break;
-    case Event::Load: break;
+  page::setClass(control.name, "upper-held", control.barHalf > 0);
+  page::setClass(control.name, "lower-held", control.barHalf < 0);
+}
+
+void FormImpl::showTabStops() {
+  const std::string focused = page::focusedId();
+  const auto& chain = model_.chain();
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    const ControlState& stop = *control(chain[i]->name);
+    page::setAttribute(stop.name, "tabindex", model_.isTabStop(stop, focused) ? std::to_string(i + 1) : "-1");
   }
 }
 
-void FormImpl::deliver(const std::function<void()>& handler) { WebRuntime::get().deliver(handler); }
+std::string FormImpl::focusedName() const { return page::focusedId(); }
 
-void FormImpl::load() {
-  if (load_) deliver(load_);
+void FormImpl::focus(ControlState& control) { page::focus(control.name); }
+
+double FormImpl::now() const { return page::now(); }
+
+void FormImpl::armTimer(ControlState& timer, double firstMs) {
+  page::armTimer(timer.index, firstMs, timer.timer->intervalMs);
 }
+
+void FormImpl::cancelTimer(ControlState& timer) { page::cancelTimer(timer.index); }
+
+void FormImpl::repeatBar(ControlState& bar, double firstMs, double thenMs) {
+  page::repeatBar(bar.index, bar.barHalf > 0, firstMs, thenMs);
+}
+
+// ---- The page's events -------------------------------------------------------------------------------
 
 void FormImpl::show() {
   shownForm = this;
-  if (!chain_.empty()) page::focus(chain_.front()->name);
+  if (!model_.chain().empty()) page::focus(model_.chain().front()->name);
   showTabStops();
 }
 
 void FormImpl::clicked(int index) {
-  WebControl* target = at(index);
-  if (!target || WebRuntime::get().exitStatus()) return;
-  if (target->kind == ControlKind::OptionButton) showSelection(*target, true); // a click selects, then is raised
-  if (target->click) deliver(target->click);
+  if (WebControl* target = at(index)) model_.clicked(*target);
 }
 
 void FormImpl::doubleClicked(int index) {
-  WebControl* target = at(index);
-  if (target && target->doubleClick) deliver(target->doubleClick);
+  if (WebControl* target = at(index)) model_.doubleClicked(*target);
 }
 
 bool FormImpl::key(int index, Key key, bool autoRepeat) {
   WebControl* target = at(index);
-  if (!target || WebRuntime::get().exitStatus()) return false;
-  const KeyAction action = keyAction(target->kind, key, autoRepeat);
-  switch (action) {
-    case KeyAction::Native: return false;
-    case KeyAction::Ignore: return true;
-    case KeyAction::Click: clicked(index); return true;
-    case KeyAction::ClickOnRelease:
-      releaseHeld(); // one control at a time looks pressed: the last that Space went down on
-      held_ = target;
-      page::setClass(target->name, "held", true);
-      return true;
-    case KeyAction::FocusPreviousOption:
-    case KeyAction::FocusNextOption: {
-      const std::vector<WebControl*> members = groupOf(*target);
-      std::vector<GroupMember> state;
-      for (const WebControl* member : members)
-        state.push_back({member->row->top, member->row->left, member->visible, member->selected, member == target});
-      const auto here = static_cast<std::size_t>(std::find(members.begin(), members.end(), target) - members.begin());
-      if (const auto next = arrowTarget(state, here, action == KeyAction::FocusNextOption)) {
-        page::focus(members[*next]->name);
-        showTabStops();
-      }
-      return true;
-    }
-    default: scroll(*target, action); return true;
-  }
+  return target && model_.key(*target, key, autoRepeat);
 }
 
 bool FormImpl::keyReleased(int index, Key key) {
   WebControl* target = at(index);
-  if (key != Key::Space || !held_) return false;
-  WebControl* held = std::exchange(held_, nullptr);
-  page::setClass(held->name, "held", false);
-  if (held == target) clicked(index); // let go where it was pressed: the focus stayed on it
-  return true;
+  return target && model_.keyReleased(*target, key);
 }
 
-void FormImpl::releaseHeld() {
-  if (WebControl* held = std::exchange(held_, nullptr)) page::setClass(held->name, "held", false);
-}
+void FormImpl::releaseHeld() { model_.releaseKey(); }
 
-bool FormImpl::tab(bool backwards) {
-  releaseHeld();
-  const std::string focused = page::focusedId();
-  int current = -1;
-  for (std::size_t i = 0; i < chain_.size(); ++i)
-    if (chain_[i]->name == focused) current = static_cast<int>(i);
-  const int next = nextTabStop(static_cast<int>(chain_.size()), current, !backwards, [&](int i) {
-    const WebControl& stop = *control(chain_[static_cast<std::size_t>(i)]->name);
-    return stop.visible && isTabStop(stop, focused);
-  });
-  if (next < 0) return false;
-  page::focus(chain_[static_cast<std::size_t>(next)]->name);
-  showTabStops();
-  return true;
-}
+bool FormImpl::tab(bool backwards) { return model_.tab(backwards); }
 
-void FormImpl::scroll(WebControl& bar, KeyAction action) {
-  const std::optional<int> value = scrolled(bar.row->range, bar.value, action);
-  if (!value) return;
-  bar.value = *value;
-  page::setAttribute(bar.name, "aria-valuenow", std::to_string(bar.value));
-  if (bar.change) deliver(bar.change);
-}
-
-// The upper half raises the value and the lower half lowers it, at once and then again while held.
 void FormImpl::barPressed(int index, bool upper) {
-  WebControl* bar = at(index);
-  if (!bar || bar->kind != ControlKind::VScrollBar || WebRuntime::get().exitStatus()) return;
-  page::focus(bar->name);
-  page::setClass(bar->name, upper ? "upper-held" : "lower-held", true);
-  heldHalf_ = {index, upper};
-  scroll(*bar, upper ? KeyAction::Raise : KeyAction::Lower);
-  page::repeatBar(index, upper, kFirstRepeatMs, kRepeatMs);
+  if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
 }
 
 void FormImpl::barRepeated(int index, bool upper) {
-  WebControl* bar = at(index);
-  if (bar && bar->kind == ControlKind::VScrollBar && !WebRuntime::get().exitStatus())
-    scroll(*bar, upper ? KeyAction::Raise : KeyAction::Lower);
+  if (WebControl* bar = at(index)) model_.scroll(*bar, upper ? KeyAction::Raise : KeyAction::Lower);
 }
 
-// A test drives the repeat of a held half itself, as it drives the timers.
-void FormImpl::barRepeatDue(int index, bool upper) {
-  if (!WebRuntime::get().ticksHeld) barRepeated(index, upper);
+// The half that is held is the model's: a repeat that comes after its release steps nothing.
+void FormImpl::barRepeatDue(int index, bool) {
+  if (WebControl* bar = at(index)) model_.barRepeatDue(*bar);
 }
 
-bool FormImpl::repeatHeldBar() {
-  if (heldHalf_.bar < 0) return false;
-  barRepeated(heldHalf_.bar, heldHalf_.upper);
-  return true;
-}
+bool FormImpl::repeatHeldBar() { return model_.repeatHeldBar(); }
 
 void FormImpl::barReleased(int index) {
-  WebControl* bar = at(index);
-  if (heldHalf_.bar == index) heldHalf_ = {};
-  if (!bar) return;
-  page::setClass(bar->name, "upper-held", false);
-  page::setClass(bar->name, "lower-held", false);
+  if (WebControl* bar = at(index)) model_.barReleased(*bar);
+}
+
+void FormImpl::timerDue(int index) {
+  if (WebControl* timer = at(index)) model_.timerDue(*timer);
 }
 
 } // namespace forms

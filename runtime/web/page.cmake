@@ -1,5 +1,6 @@
 # The browser backend (built by emscripten): the page's elements, its timers, its dialogs.
 add_library(forms_web STATIC
+  core/model_steps.cpp
   web/controls.cpp
   web/form_impl.cpp web/form_impl.h
   web/page.cpp web/page.h

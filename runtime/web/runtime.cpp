@@ -79,7 +79,7 @@ Application::~Application() = default;
 int Application::run(Form& form) {
   WebRuntime& runtime = WebRuntime::get();
   page::setReports(kErrorTitle, kOutOfMemory);
-  form.impl().load();
+  form.impl().model().load();
   if (const auto status = runtime.exitStatus()) return *status;
   form.impl().show();
   page::setState("ready");

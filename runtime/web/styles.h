@@ -11,7 +11,6 @@
 namespace forms {
 
 constexpr std::string_view kEmbeddedFamily = "forms-embedded"; // the family the page gives the embedded fonts
-constexpr int kIndicatorSize = 14; // pixels of an option button's round mark
 
 std::string cssColour(Colour colour); // "#rrggbb"
 

@@ -2,6 +2,7 @@
 
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/option_group.h"
+#include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/painter.h"
@@ -23,9 +24,6 @@ namespace {
 FormImpl* shownForm = nullptr;
 
 constexpr wchar_t kWindowClass[] = L"FormsWindow";
-constexpr UINT kFirstRepeatMs = 500; // a held arrow of a scroll bar steps again after this, as the desktop's
-constexpr UINT kRepeatMs = 50;       // and then at this pace
-constexpr int kIndicatorSize = 14;   // pixels of an option button's round mark
 constexpr Colour kBlack = 0x000000, kWhite = 0xFFFFFF, kGrey = 0x808080, kEtched = 0x9F9F9F;
 constexpr Colour kButtonFace = 0xEFEFEF, kHeldFace = 0xD8D8D8, kArrow = 0x595959;
 constexpr Colour kFrameColour = 0xB68989, kFocusedFrameColour = 0x9E7026, kPanelShadow = 0xD0D0D0; // 0x00BBGGRR
@@ -89,7 +87,7 @@ void buffered(HWND window, HDC target, Paint paint) {
 
 FormImpl* FormImpl::shown() { return shownForm; }
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), controls_(layout.name) {
+FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *this, Win32Runtime::get()) {
   Win32Runtime& runtime = Win32Runtime::get();
   fonts_.registerEmbedded(layout);
   registerWindowClass();
@@ -105,7 +103,10 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), controls_(layout
         SendMessageW(window_, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(picture));
     }
   }
-  build();
+  model_.build();
+  stacking_ = stackingOrder(layout_);
+  place();
+  applyAccessibility();
   runtime.attach(this);
 }
 
@@ -117,8 +118,8 @@ FormImpl::~FormImpl() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  for (const auto& control : all_)
-    if (control->brush) DeleteObject(control->brush);
+  for (const auto& control : model_.all())
+    if (HBRUSH brush = static_cast<Win32Control&>(*control).brush) DeleteObject(brush);
 }
 
 int FormImpl::pixels(double layoutPixels) const { return static_cast<int>(std::lround(layoutPixels * scale_)); }
@@ -128,25 +129,9 @@ FontSpec FormImpl::fontOf(const ControlRow& row) const {
   return font ? *font : FontSpec{"MS Sans Serif"};
 }
 
-Win32Control& FormImpl::add(std::string_view name, ControlKind kind, std::string_view container) {
-  auto control = std::make_unique<Win32Control>();
-  control->index = static_cast<int>(all_.size());
-  control->name = name;
-  control->kind = kind;
-  control->container = container;
-  control->form = this;
-  controls_.add(name, kind, control.get());
-  all_.push_back(std::move(control));
-  return *all_.back();
-}
-
-Win32Control* FormImpl::control(std::string_view name) const {
-  return static_cast<Win32Control*>(controls_.find(name));
-}
-
 Win32Control* FormImpl::of(HWND window) const {
-  for (const auto& control : all_)
-    if (control->window == window) return control.get();
+  for (const auto& control : model_.all())
+    if (static_cast<Win32Control&>(*control).window == window) return static_cast<Win32Control*>(control.get());
   return nullptr;
 }
 
@@ -156,62 +141,37 @@ HWND FormImpl::containerWindow(std::string_view container) const {
   return frame && frame->window ? frame->window : window_;
 }
 
-void FormImpl::build() {
-  auto containerOf = [this](std::string_view name) -> std::string_view {
-    if (name.empty()) return {};
-    const Win32Control* frame = control(name);
-    if (!frame || frame->kind != ControlKind::Frame)
-      throw std::invalid_argument("layout: container " + std::string(name) + " is not a frame before it");
-    return frame->name;
-  };
-  for (const ControlRow* row : frameBuildOrder(layout_)) {
-    Win32Control& frame = add(row->name, ControlKind::Frame, containerOf(row->container));
-    frame.row = row;
-    frame.font = fontOf(*row);
-    createWindow(frame);
-  }
-  for (const ControlRow& row : layout_.controls) {
-    if (row.kind == ControlKind::Frame) continue;
-    if (row.kind == ControlKind::Shape || row.kind == ControlKind::Line || row.kind == ControlKind::Timer)
-      throw std::invalid_argument("layout: " + std::string(row.name) + " belongs in another table");
-    Win32Control& control = add(row.name, row.kind, containerOf(row.container));
-    control.row = &row;
-    control.font = fontOf(row);
+std::unique_ptr<ControlState> FormImpl::makeControl(ControlKind) {
+  auto control = std::make_unique<Win32Control>();
+  control->form = this;
+  return control;
+}
+
+void FormImpl::create(ControlState& state) {
+  auto& control = static_cast<Win32Control&>(state);
+  if (control.row) {
+    control.font = fontOf(*control.row);
     createWindow(control);
+    return;
   }
-  for (const ShapeRow& row : layout_.shapes) {
-    Win32Control& shape = add(row.name, ControlKind::Shape, {});
-    shape.shape = &row;
-    shape.top = static_cast<float>(row.top);
-    // A shape that the layout names is a picture a screen reader tells of: it has a window of its
-    // own, beneath every other, that shows what the window shows there.
-    if (std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
-                    [&](const AccessibleRow& a) { return a.control == row.name && !a.name.empty(); })) {
-      shape.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, 0, 0, 1, 1,
-                                     window_, nullptr, GetModuleHandleW(nullptr), nullptr);
-      if (shape.window) {
-        SetWindowLongPtrW(shape.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&shape));
-        shape.standard = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(shape.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
-      }
-    }
+  if (!control.shape) return;
+  // A shape that the layout names is a picture a screen reader tells of: it has a window of its
+  // own, beneath every other, that shows what the window shows there.
+  if (std::none_of(layout_.accessible.begin(), layout_.accessible.end(),
+                   [&](const AccessibleRow& a) { return a.control == control.name && !a.name.empty(); }))
+    return;
+  control.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, 0, 0, 1, 1,
+                                   window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (control.window) {
+    SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+    control.standard = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
   }
-  for (const LineRow& row : layout_.lines) add(row.name, ControlKind::Line, containerOf(row.container)).line = &row;
-  for (const TimerRow& row : layout_.timers) {
-    Win32Control& timer = add(row.name, ControlKind::Timer, {});
-    timer.timer = &row;
-    timer.schedule = TickSchedule(row.intervalMs);
-  }
-  stacking_ = stackingOrder(layout_);
-  chain_ = tabChain(layout_);
-  place();
-  applyAccessibility();
 }
 
 void FormImpl::createWindow(Win32Control& control) {
   const ControlRow& row = *control.row;
-  const bool hidden = (row.settings & kHidden) != 0;
-  control.visible = !hidden;
+  const bool hidden = !control.visible;
   control.metrics = fonts_.metrics(control.font);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (hidden ? 0 : WS_VISIBLE);
   const wchar_t* windowClass = L"STATIC";
@@ -233,12 +193,10 @@ void FormImpl::createWindow(Win32Control& control) {
     case ControlKind::OptionButton:
       windowClass = L"BUTTON";
       style |= BS_RADIOBUTTON;
-      control.selected = (row.settings & kSelected) != 0;
       break;
     case ControlKind::VScrollBar:
       windowClass = L"SCROLLBAR";
       style |= SBS_VERT;
-      control.value = row.range.value;
       text = {};
       break;
     default: break;
@@ -251,7 +209,8 @@ void FormImpl::createWindow(Win32Control& control) {
       SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
   if (row.kind == ControlKind::TextBox) {
     SendMessageW(control.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-    SetWindowTextW(control.window, toWide(row.caption).c_str());
+    SendMessageW(control.window, EM_SETLIMITTEXT, kTextBoxMaxLength, 0); // typed or pasted text stops there
+    SetWindowTextW(control.window, toWide(textBoxText(row.caption)).c_str());
   }
   if (row.kind == ControlKind::VScrollBar) {
     // The bar's upper end is its maximum; Windows counts from the top, so its position is mirrored.
@@ -259,10 +218,7 @@ void FormImpl::createWindow(Win32Control& control) {
                     row.range.maximum + row.range.minimum - control.value, 0};
     SetScrollInfo(control.window, SB_CTL, &info, FALSE);
   }
-  if (row.kind == ControlKind::Label) {
-    control.caption = std::string(row.caption);
-    showCaption(control);
-  }
+  if (row.kind == ControlKind::Label) showCaption(control);
 }
 
 // Every window at its place and in its font at the scale, and stacked back to front.
@@ -273,7 +229,8 @@ void FormImpl::place() {
   if (!IsZoomed(window_))
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const auto& control : all_) {
+  for (const auto& state : model_.all()) {
+    auto* control = static_cast<Win32Control*>(state.get());
     if (!control->window) continue;
     if (control->shape) {
       const RECT box = shapeBox(*control->shape, control->top);
@@ -293,9 +250,9 @@ void FormImpl::place() {
       SetWindowPos(stacked->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   // The shapes' windows lie beneath all: each shows every shape and line there, a label in front
   // draws those in front of it.
-  for (const auto& shape : all_)
-    if (shape->shape && shape->window)
-      SetWindowPos(shape->window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const auto& state : model_.all())
+    if (const auto& shape = static_cast<Win32Control&>(*state); shape.shape && shape.window)
+      SetWindowPos(shape.window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   InvalidateRect(window_, nullptr, FALSE);
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
@@ -323,7 +280,8 @@ void FormImpl::applyAccessibility() {
 
 // ---- What the property steps show ------------------------------------------------------------------
 
-void FormImpl::showCaption(Win32Control& label) {
+void FormImpl::showCaption(ControlState& state) {
+  auto& label = static_cast<Win32Control&>(state);
   const ControlRow& row = *label.row;
   const bool bordered = (row.settings & kSingleBorder) != 0;
   const int width = toPixels(row.width) - (bordered ? 2 : 0), height = toPixels(row.height) - (bordered ? 2 : 0);
@@ -353,30 +311,20 @@ void FormImpl::showCaption(Win32Control& label) {
   }
 }
 
-std::vector<Win32Control*> FormImpl::groupOf(const Win32Control& option) const {
-  std::vector<Win32Control*> members;
-  for (const auto& control : all_)
-    if (control->kind == ControlKind::OptionButton && control->container == option.container) members.push_back(control.get());
-  return members;
+void FormImpl::showSelected(ControlState& state) {
+  auto& option = static_cast<Win32Control&>(state);
+  InvalidateRect(option.window, nullptr, FALSE);
+  Win32Runtime::get().changed(option);
 }
 
-void FormImpl::showSelection(Win32Control& option, bool selected) {
-  for (Win32Control* member : groupOf(option)) {
-    const bool after = selectedAfterSet(member->selected, member == &option, selected);
-    if (after == member->selected) continue;
-    member->selected = after;
-    InvalidateRect(member->window, nullptr, FALSE);
-    Win32Runtime::get().changed(*member);
-  }
+void FormImpl::showVisible(ControlState& state) {
+  auto& control = static_cast<Win32Control&>(state);
+  if (!control.visible && GetFocus() == control.window) tab(false);
+  ShowWindow(control.window, control.visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void FormImpl::showVisible(Win32Control& control, bool visible) {
-  control.visible = visible;
-  if (!visible && GetFocus() == control.window) tab(false);
-  ShowWindow(control.window, visible ? SW_SHOWNA : SW_HIDE);
-}
-
-void FormImpl::showTop(Win32Control& shape, float before) {
+void FormImpl::showTop(ControlState& state, float before) {
+  auto& shape = static_cast<Win32Control&>(state);
   const ShapeRow& row = *shape.shape;
   const int overhang = row.outlineWidth / 2;
   const int left = toPixels(row.left) - overhang, width = toPixels(row.width) + 2 * overhang + 1;
@@ -403,7 +351,7 @@ std::string FormImpl::text(const Win32Control& box) const {
 }
 
 void FormImpl::setText(Win32Control& box, std::string_view text) {
-  SetWindowTextW(box.window, toWide(text).c_str());
+  SetWindowTextW(box.window, toWide(textBoxText(text)).c_str());
 }
 
 std::string FormImpl::focusedName() const {
@@ -413,26 +361,15 @@ std::string FormImpl::focusedName() const {
 
 // ---- Timers ----------------------------------------------------------------------------------------
 
-void FormImpl::switchTimer(Win32Control& timer, bool enabled) {
-  switch (timerSwitch(timer.running, enabled)) {
-    case TimerSwitch::Start:
-      timer.running = true;
-      timer.schedule.start(steadyMilliseconds());
-      armPulse();
-      break;
-    case TimerSwitch::Stop: timer.running = false; break;
-    case TimerSwitch::Keep: break; // a running timer switched on again keeps its phase
-  }
+double FormImpl::now() const { return steadyMilliseconds(); }
+
+void FormImpl::armTimer(ControlState&, double) {
+  if (!pulse_) pulse_ = Win32Runtime::get().startPulse(window_);
 }
 
 void FormImpl::stopTimers() {
-  for (const auto& control : all_)
-    if (control->kind == ControlKind::Timer) control->running = false;
+  model_.stopTimers();
   Win32Runtime::get().stopPulse(pulse_);
-}
-
-void FormImpl::armPulse() {
-  if (!pulse_) pulse_ = Win32Runtime::get().startPulse(window_);
 }
 
 // The pulse comes every millisecond while a timer runs; each timer ticks when it is due by its
@@ -442,112 +379,60 @@ void FormImpl::onTimerPulse() {
   Win32Runtime& runtime = Win32Runtime::get();
   runtime.pulseTaken();
   bool anyRunning = false;
-  for (const auto& control : all_) {
-    Win32Control& timer = *control;
-    if (timer.kind != ControlKind::Timer || !timer.running) continue;
-    const double now = steadyMilliseconds();
-    if (now >= timer.schedule.due()) {
-      timer.schedule.ticked(now);
-      if (!runtime.ticksHeld) {
-        ++timer.ticks;
-        if (timer.tick) deliver(timer.tick);
-      }
-    }
-    anyRunning = anyRunning || timer.running;
+  for (const auto& timer : model_.all()) {
+    if (timer->kind != ControlKind::Timer || !timer->running) continue;
+    if (steadyMilliseconds() >= timer->schedule.due()) model_.timerDue(*timer);
+    anyRunning = anyRunning || timer->running;
   }
-  if (!anyRunning) {
-    runtime.stopPulse(pulse_);
-  }
-}
-
-bool FormImpl::fireTick(std::string_view name) {
-  Win32Control* timer = control(name);
-  if (!timer || timer->kind != ControlKind::Timer || !timer->running || Win32Runtime::get().exitStatus()) return false;
-  ++timer->ticks;
-  if (timer->tick) deliver(timer->tick);
-  return true;
+  if (!anyRunning) runtime.stopPulse(pulse_);
 }
 
 // ---- Events ----------------------------------------------------------------------------------------
-
-void FormImpl::on(std::string_view name, Event event, std::function<void()> handler) {
-  if (event == Event::Load) {
-    load_ = std::move(handler);
-    return;
-  }
-  Win32Control* target = control(name);
-  if (!target) throw std::invalid_argument("event of unknown control " + std::string(name));
-  if (!raises(target->kind, event)) throw std::invalid_argument("control " + std::string(name) + " has no such event");
-  switch (event) {
-    case Event::Click: target->click = std::move(handler); break;
-    case Event::DoubleClick: target->doubleClick = std::move(handler); break;
-    case Event::Change: target->change = std::move(handler); break;
-    case Event::Tick: target->tick = std::move(handler); break;
-    case Event::Load: break;
-  }
-}
-
-void FormImpl::deliver(const std::function<void()>& handler) { Win32Runtime::get().deliver(handler); }
-
-void FormImpl::load() {
-  if (load_) deliver(load_);
-}
 
 void FormImpl::show() {
   shownForm = this;
   // The first tab stop is the one to have the focus once the window is active, however soon the
   // system activates it.
-  Win32Control* first = chain_.empty() ? nullptr : control(chain_.front()->name);
+  const auto& chain = model_.chain();
+  Win32Control* first = chain.empty() ? nullptr : control(chain.front()->name);
   if (first) lastFocused_ = first->name;
   ShowWindow(window_, SW_SHOWMAXIMIZED);
   if (first && GetActiveWindow() == window_) focus(*first);
   UpdateWindow(window_);
 }
 
-void FormImpl::focus(Win32Control& target) {
+void FormImpl::focus(ControlState& state) {
+  auto& target = static_cast<Win32Control&>(state);
   if (!target.window) return;
   SetFocus(target.window);
   lastFocused_ = target.name;
 }
 
-void FormImpl::clicked(Win32Control& target) {
-  if (Win32Runtime::get().exitStatus()) return;
-  if (target.kind == ControlKind::OptionButton) showSelection(target, true); // a click selects, then is raised
-  if (target.click) deliver(target.click);
-}
-
-// Of an option group only its tab stop takes part in the tab chain (the core's rule).
-bool FormImpl::isTabStop(const Win32Control& stop, std::string_view focused) const {
-  if (stop.kind != ControlKind::OptionButton) return true;
-  const std::vector<Win32Control*> members = groupOf(stop);
-  std::vector<GroupMember> state;
-  for (const Win32Control* member : members)
-    state.push_back({member->row->top, member->row->left, member->visible, member->selected, member->name == focused});
-  const auto tabStop = groupTabStop(state);
-  return tabStop && members[*tabStop] == &stop;
-}
-
 bool FormImpl::tab(bool backwards) {
-  const Win32Control* focusedControl = of(GetFocus());
-  if (focusedControl && focusedControl->keyHeld) release(*const_cast<Win32Control*>(focusedControl));
-  const std::string_view focused = focusedControl ? focusedControl->name : std::string_view();
-  int current = -1;
-  for (std::size_t i = 0; i < chain_.size(); ++i)
-    if (chain_[i]->name == focused) current = static_cast<int>(i);
-  const int next = nextTabStop(static_cast<int>(chain_.size()), current, !backwards, [&](int i) {
-    const Win32Control& stop = *control(chain_[static_cast<std::size_t>(i)]->name);
-    return stop.visible && isTabStop(stop, focused);
-  });
-  if (next < 0) return false;
-  focus(*control(chain_[static_cast<std::size_t>(next)]->name));
+  if (!model_.tab(backwards)) return false;
   if (Win32Control* now = of(GetFocus()); now && now->kind == ControlKind::TextBox)
     SendMessageW(now->window, EM_SETSEL, 0, -1); // as a dialog selects an edit's text when tabbed to
   return true;
 }
 
-void FormImpl::release(Win32Control& control) {
-  control.keyHeld = false;
+void FormImpl::showHeld(ControlState& state) {
+  auto& control = static_cast<Win32Control&>(state);
+  if (control.kind == ControlKind::VScrollBar && control.barHalf == 0) KillTimer(control.window, kRepeatTimer);
   InvalidateRect(control.window, nullptr, FALSE);
+}
+
+void FormImpl::showValue(ControlState& state) {
+  auto& bar = static_cast<Win32Control&>(state);
+  // The bar's upper end is its maximum; Windows counts from the top, so its position is mirrored.
+  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, bar.row->range.maximum + bar.row->range.minimum - bar.value, 0};
+  SetScrollInfo(bar.window, SB_CTL, &info, FALSE);
+  Win32Runtime::get().changed(bar);
+}
+
+void FormImpl::repeatBar(ControlState& state, double firstMs, double thenMs) {
+  auto& bar = static_cast<Win32Control&>(state);
+  bar.repeatMs = static_cast<UINT>(thenMs);
+  SetTimer(bar.window, kRepeatTimer, static_cast<UINT>(firstMs), nullptr);
 }
 
 bool FormImpl::keyDown(const MSG& message) {
@@ -562,61 +447,10 @@ bool FormImpl::keyDown(const MSG& message) {
     target = control(lastFocused_);
     if (target && target->window && target->visible) SetFocus(target->window);
   }
-  if (!target || !target->window || Win32Runtime::get().exitStatus()) return false;
+  if (!target || !target->window || model_.ended()) return false;
   const Key key = keyOf(message.wParam);
-  if (message.message == WM_KEYUP) {
-    if (key != Key::Space || !target->keyHeld) return false;
-    release(*target);
-    clicked(*target); // let go where it was pressed: the focus stayed on it
-    return true;
-  }
-  const bool autoRepeat = (message.lParam & (1 << 30)) != 0;
-  const KeyAction action = keyAction(target->kind, key, autoRepeat);
-  switch (action) {
-    case KeyAction::Native: return false;
-    case KeyAction::Ignore: return true;
-    case KeyAction::Click: clicked(*target); return true;
-    case KeyAction::ClickOnRelease:
-      target->keyHeld = true;
-      InvalidateRect(target->window, nullptr, FALSE);
-      return true;
-    case KeyAction::FocusPreviousOption:
-    case KeyAction::FocusNextOption: {
-      const std::vector<Win32Control*> members = groupOf(*target);
-      std::vector<GroupMember> state;
-      for (const Win32Control* member : members)
-        state.push_back({member->row->top, member->row->left, member->visible, member->selected, member == target});
-      const auto here = static_cast<std::size_t>(std::find(members.begin(), members.end(), target) - members.begin());
-      if (const auto next = arrowTarget(state, here, action == KeyAction::FocusNextOption)) {
-        if (target->keyHeld) release(*target);
-        focus(*members[*next]);
-      }
-      return true;
-    }
-    default: scroll(*target, action); return true;
-  }
-}
-
-void FormImpl::scroll(Win32Control& bar, KeyAction action) {
-  const std::optional<int> value = scrolled(bar.row->range, bar.value, action);
-  if (!value) return;
-  bar.value = *value;
-  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, bar.row->range.maximum + bar.row->range.minimum - bar.value, 0};
-  SetScrollInfo(bar.window, SB_CTL, &info, FALSE);
-  Win32Runtime::get().changed(bar);
-  if (bar.change) deliver(bar.change);
-}
-
-// The upper half raises the value and the lower half lowers it, at once and then again while held.
-void FormImpl::barPressed(Win32Control& bar, bool upper) {
-  if (Win32Runtime::get().exitStatus()) return;
-  focus(bar);
-  SetCapture(bar.window);
-  bar.captured = true;
-  bar.barHalf = upper ? 1 : -1;
-  InvalidateRect(bar.window, nullptr, FALSE);
-  scroll(bar, upper ? KeyAction::Raise : KeyAction::Lower);
-  SetTimer(bar.window, kRepeatTimer, kFirstRepeatMs, nullptr);
+  if (message.message == WM_KEYUP) return model_.keyReleased(*target, key);
+  return model_.key(*target, key, (message.lParam & (1 << 30)) != 0);
 }
 
 // ---- Window procedures -------------------------------------------------------------------------------
@@ -657,7 +491,7 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       const RECT* suggested = reinterpret_cast<const RECT*>(l);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-      for (const auto& control : all_)
+      for (const auto& control : model_.all())
         if (control->kind == ControlKind::Label) showCaption(*control);
       place();
       return 0;
@@ -766,7 +600,7 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      if (message == WM_KILLFOCUS && control.keyHeld) control.keyHeld = false;
+      if (message == WM_KILLFOCUS && control.keyHeld) model_.releaseKey();
       InvalidateRect(window, nullptr, FALSE);
       return 0;
     case WM_NCHITTEST: return kind == ControlKind::Shape ? HTTRANSPARENT : HTCLIENT;
@@ -797,13 +631,15 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
                            std::abs(at.y - control.lastDownAt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         control.lastDown = twice ? 0 : time;
         control.lastDownAt = at;
-        if (twice && control.doubleClick) deliver(control.doubleClick);
+        if (twice) model_.doubleClicked(control);
         return 0;
       }
       if (kind == ControlKind::VScrollBar) {
         RECT client{};
         GetClientRect(window, &client);
-        barPressed(control, GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2));
+        SetCapture(window);
+        control.captured = true;
+        model_.barPressed(control, GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2));
         return 0;
       }
       focus(control);
@@ -822,25 +658,24 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       if (control.captured) {
         const bool click = control.pressed && kind != ControlKind::VScrollBar;
         ReleaseCapture();
-        if (click) clicked(control);
+        if (click) model_.clicked(control);
       }
       return 0;
     case WM_CAPTURECHANGED:
       control.captured = control.pressed = false;
-      if (control.barHalf != 0) KillTimer(window, kRepeatTimer);
-      control.barHalf = 0;
+      model_.barReleased(control);
       InvalidateRect(window, nullptr, FALSE);
       return 0;
     case WM_TIMER:
       if (w == kRepeatTimer && control.barHalf != 0) {
-        SetTimer(window, kRepeatTimer, kRepeatMs, nullptr);
-        if (!Win32Runtime::get().exitStatus()) scroll(control, control.barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
+        SetTimer(window, kRepeatTimer, control.repeatMs, nullptr);
+        model_.barRepeatDue(control);
         return 0;
       }
       break;
     case WM_MOUSEWHEEL:
       if (kind == ControlKind::VScrollBar) {
-        scroll(control, GET_WHEEL_DELTA_WPARAM(w) > 0 ? KeyAction::Raise : KeyAction::Lower);
+        model_.scroll(control, GET_WHEEL_DELTA_WPARAM(w) > 0 ? KeyAction::Raise : KeyAction::Lower);
         return 0;
       }
       break;

@@ -5,13 +5,12 @@
 // and chained in its tab order. The controls are Windows' standard classes (static, button, group
 // box, radio button, scroll bar, edit), so that UI Automation and MSAA give them their roles and
 // names; all but the edit control are drawn here, as the desktop draws them. Shapes and lines are
-// drawn by their container. Input is turned into the window's events by the core's rules.
+// drawn by their container. The controls' state and what input does to it are the core's FormModel;
+// this shows it.
 
 #include "runtime/forms_runtime.h"
-#include "runtime/core/control_table.h"
-#include "runtime/core/keyboard.h"
+#include "runtime/core/form_model.h"
 #include "runtime/core/layout_order.h"
-#include "runtime/core/timer_rules.h"
 #include "runtime/win32/fonts.h"
 
 #include <windows.h>
@@ -26,48 +25,29 @@ namespace forms {
 
 class FormImpl;
 
-// One control and what the window shows of it: its window (none for lines, timers and the shapes
-// that no screen reader is told of), its state, and the handlers bound to its events.
-struct Win32Control {
-  int index = 0;
-  std::string_view name;
-  std::string_view container;
-  ControlKind kind{};
-  const ControlRow* row = nullptr; // labels, frames, text boxes, buttons, options, scroll bars
-  const ShapeRow* shape = nullptr;
-  const LineRow* line = nullptr;
-  const TimerRow* timer = nullptr;
+// One control and what the window shows it with: its window (none for lines, timers and the shapes
+// that no screen reader is told of), its font, and what the mouse holds of it.
+struct Win32Control : ControlState {
   FormImpl* form = nullptr;
   HWND window = nullptr;
   WNDPROC standard = nullptr; // the class's own window procedure, under ours
   FontSpec font;
   FontMetrics metrics;
   HBRUSH brush = nullptr; // text box: its back colour, made when it is first drawn
-
-  std::string caption; // label
   std::vector<std::wstring> lines; // label: its caption broken into lines
   int lift = 0;
-  bool selected = false, visible = true; // option button
-  int value = 0;        // scroll bar
-  float top = 0;        // shape, twips
-  bool running = false; // timer
-  TickSchedule schedule{0};
-  long ticks = 0;
 
   bool pressed = false;  // held by the mouse, which is over it
   bool captured = false; // the mouse went down on it and is not yet let go
-  bool keyHeld = false;  // held by Space
-  int barHalf = 0;       // scroll bar: 1 the upper half held, -1 the lower
+  UINT repeatMs = 0;     // scroll bar: the pace of its repeat while held
   DWORD lastDown = 0;    // label: the time and place of the last press, for a double click
   POINT lastDownAt{};
-
-  std::function<void()> click, doubleClick, change, tick;
 };
 
-class FormImpl {
+class FormImpl : public FormView {
  public:
   explicit FormImpl(const FormLayout& layout);
-  ~FormImpl();
+  ~FormImpl() override;
   FormImpl(const FormImpl&) = delete;
   FormImpl& operator=(const FormImpl&) = delete;
 
@@ -75,29 +55,35 @@ class FormImpl {
 
   template <class Access>
   auto step(std::string_view name, ControlKind kind, const char* property, Access access) {
-    return controls_.step<Win32Control>(name, kind, property, access);
+    return model_.step<Win32Control>(name, kind, property, access);
   }
 
-  void on(std::string_view control, Event event, std::function<void()> handler);
-  void load();
+  FormModel& model() { return model_; }
   void show();
-  bool contains(std::string_view name) const { return controls_.contains(name); }
-  Win32Control* control(std::string_view name) const;
+  Win32Control* control(std::string_view name) const { return static_cast<Win32Control*>(model_.control(name)); }
   HWND window() const { return window_; }
   const FormLayout& layout() const { return layout_; }
   double scale() const { return scale_; }
 
-  // What the property steps show.
-  void showCaption(Win32Control& label);
-  void showSelection(Win32Control& option, bool selected); // by the group's rule
-  void showVisible(Win32Control& control, bool visible);
-  void showTop(Win32Control& shape, float before);
+  // What the form's rules change, shown.
+  std::unique_ptr<ControlState> makeControl(ControlKind kind) override;
+  void create(ControlState& control) override;
+  void showCaption(ControlState& label) override;
+  void showSelected(ControlState& option) override;
+  void showVisible(ControlState& control) override;
+  void showTop(ControlState& shape, float before) override;
+  void showValue(ControlState& bar) override;
+  void showHeld(ControlState& control) override;
+  std::string focusedName() const override;
+  void focus(ControlState& control) override;
+  double now() const override;
+  void armTimer(ControlState& timer, double firstMs) override;
+  void cancelTimer(ControlState&) override {} // the pulse stops when no timer runs
+  void repeatBar(ControlState& bar, double firstMs, double thenMs) override;
+
   std::string text(const Win32Control& box) const;
   void setText(Win32Control& box, std::string_view text);
-  void switchTimer(Win32Control& timer, bool enabled);
   void stopTimers();
-  bool fireTick(std::string_view timer); // one tick from a test
-  std::string focusedName() const;
 
   // Keys before they reach a control (the message loop's): true when taken.
   bool keyDown(const MSG& message);
@@ -107,8 +93,6 @@ class FormImpl {
   static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
  private:
-  Win32Control& add(std::string_view name, ControlKind kind, std::string_view container);
-  void build();
   void createWindow(Win32Control& control);
   void place(); // every window at the scale
   void applyAccessibility();
@@ -121,28 +105,16 @@ class FormImpl {
   void paintContents(std::string_view container, HDC dc, std::size_t from = 0, POINT origin = {});
   void paintTextBoxEdge(Win32Control& box);
   void onTimerPulse();
-  void armPulse();
-  std::vector<Win32Control*> groupOf(const Win32Control& option) const;
-  bool isTabStop(const Win32Control& stop, std::string_view focused) const;
   bool tab(bool backwards);
-  void focus(Win32Control& control);
-  void clicked(Win32Control& target);
-  void scroll(Win32Control& bar, KeyAction action);
-  void barPressed(Win32Control& bar, bool upper);
-  void release(Win32Control& control);
-  void deliver(const std::function<void()>& handler);
   Win32Control* of(HWND window) const;
   HWND containerWindow(std::string_view container) const;
   FontSpec fontOf(const ControlRow& row) const;
   int pixels(double layoutPixels) const;
 
   const FormLayout& layout_;
-  ControlTable controls_;
-  std::vector<std::unique_ptr<Win32Control>> all_;
-  std::vector<const ControlRow*> chain_;
-  std::vector<Stacked> stacking_;
-  std::function<void()> load_;
   Fonts fonts_;
+  FormModel model_;
+  std::vector<Stacked> stacking_;
   HWND window_ = nullptr;
   double scale_ = 1.0;
   HANDLE pulse_ = nullptr; // the timer queue's timer that wakes the loop while a timer runs

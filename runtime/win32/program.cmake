@@ -1,6 +1,7 @@
 # The Windows backend (cross-compiled with mingw-w64): the window and its controls on the Win32 API.
 add_library(forms_win32 STATIC
   win32/accessibility.cpp win32/accessibility.h
+  core/model_steps.cpp
   win32/controls.cpp
   win32/fonts.cpp win32/fonts.h
   win32/form_impl.cpp win32/form_impl.h

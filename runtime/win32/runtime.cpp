@@ -1,5 +1,6 @@
 #include "runtime/win32/runtime.h"
 
+#include "runtime/core/time_of_day.h"
 #include "runtime/win32/form_impl.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/text.h"
@@ -14,15 +15,7 @@ namespace forms {
 std::atomic<bool> Win32Runtime::pulsePending_{false};
 
 double steadyMilliseconds() {
-  if (testSteadyMilliseconds >= 0) return testSteadyMilliseconds;
-  static const double frequency = [] {
-    LARGE_INTEGER value{};
-    QueryPerformanceFrequency(&value);
-    return static_cast<double>(value.QuadPart);
-  }();
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * 1000.0 / frequency;
+  return testSteadyMilliseconds >= 0 ? testSteadyMilliseconds : steadyClockSeconds() * 1000.0;
 }
 
 Win32Runtime& Win32Runtime::get() {
@@ -118,7 +111,7 @@ Application::~Application() {
 int Application::run(Form& form) {
   Win32Runtime& runtime = Win32Runtime::get();
   FormImpl& window = form.impl();
-  window.load();
+  window.model().load();
   if (const auto status = runtime.exitStatus()) return *status;
   window.show();
   if (runtime.started) runtime.started(window);

@@ -142,7 +142,7 @@ void run(FormImpl& form, const std::string& line) {
     runtime.ticksHeld = name == "1";
     return reply("ok");
   }
-  if (command == "tick") return reply(form.fireTick(name) ? "ok" : "no");
+  if (command == "tick") return reply(form.model().fireTick(name) ? "ok" : "no");
   if (command == "fail-step") {
     runtime.stepCount = 0;
     runtime.failingStep = std::stol(name);

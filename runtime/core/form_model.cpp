@@ -1,0 +1,304 @@
+#include "runtime/core/form_model.h"
+
+#include "runtime/core/layout_order.h"
+#include "runtime/core/option_group.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace forms {
+
+FormModel::FormModel(const FormLayout& layout, FormView& view, Program& program)
+    : layout_(layout), view_(view), program_(program), controls_(layout.name) {}
+
+ControlState* FormModel::at(int index) const {
+  return index >= 0 && index < static_cast<int>(all_.size()) ? all_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+ControlState& FormModel::add(std::string_view name, ControlKind kind, std::string_view container) {
+  std::unique_ptr<ControlState> control = view_.makeControl(kind);
+  control->index = static_cast<int>(all_.size());
+  control->name = name;
+  control->kind = kind;
+  control->container = container;
+  controls_.add(name, kind, control.get());
+  all_.push_back(std::move(control));
+  return *all_.back();
+}
+
+std::string_view FormModel::containerOf(std::string_view name) const {
+  if (name.empty()) return {};
+  const ControlState* frame = control(name);
+  if (!frame || frame->kind != ControlKind::Frame)
+    throw std::invalid_argument("layout: container " + std::string(name) + " is not a frame before it");
+  return frame->name;
+}
+
+void FormModel::build() {
+  auto fromRow = [this](const ControlRow& row) -> ControlState& {
+    ControlState& control = add(row.name, row.kind, containerOf(row.container));
+    control.row = &row;
+    control.visible = (row.settings & kHidden) == 0;
+    if (row.kind == ControlKind::Label) control.caption = std::string(row.caption);
+    if (row.kind == ControlKind::OptionButton) control.selected = (row.settings & kSelected) != 0;
+    if (row.kind == ControlKind::VScrollBar) control.value = row.range.value;
+    return control;
+  };
+  for (const ControlRow* row : frameBuildOrder(layout_)) view_.create(fromRow(*row));
+  for (const ControlRow& row : layout_.controls) {
+    if (row.kind == ControlKind::Frame) continue;
+    if (row.kind == ControlKind::Shape || row.kind == ControlKind::Line || row.kind == ControlKind::Timer)
+      throw std::invalid_argument("layout: " + std::string(row.name) + " belongs in another table");
+    view_.create(fromRow(row));
+  }
+  for (const ShapeRow& row : layout_.shapes) {
+    ControlState& shape = add(row.name, ControlKind::Shape, {});
+    shape.shape = &row;
+    shape.top = static_cast<float>(row.top);
+    view_.create(shape);
+  }
+  for (const LineRow& row : layout_.lines) {
+    ControlState& line = add(row.name, ControlKind::Line, containerOf(row.container));
+    line.line = &row;
+    view_.create(line);
+  }
+  for (const TimerRow& row : layout_.timers) {
+    ControlState& timer = add(row.name, ControlKind::Timer, {});
+    timer.timer = &row;
+    timer.schedule = TickSchedule(row.intervalMs);
+    view_.create(timer);
+  }
+  chain_ = tabChain(layout_);
+}
+
+// ---- Events and what the property steps change -----------------------------------------------------
+
+void FormModel::on(std::string_view name, Event event, std::function<void()> handler) {
+  if (event == Event::Load) {
+    load_ = std::move(handler);
+    return;
+  }
+  ControlState* target = control(name);
+  if (!target) throw std::invalid_argument("event of unknown control " + std::string(name));
+  if (!raises(target->kind, event)) throw std::invalid_argument("control " + std::string(name) + " has no such event");
+  switch (event) {
+    case Event::Click: target->click = std::move(handler); break;
+    case Event::DoubleClick: target->doubleClick = std::move(handler); break;
+    case Event::Change: target->change = std::move(handler); break;
+    case Event::Tick: target->tick = std::move(handler); break;
+    case Event::Load: break;
+  }
+}
+
+void FormModel::load() {
+  if (load_) deliver(load_);
+}
+
+void FormModel::setCaption(ControlState& label, std::string_view text) {
+  if (label.caption == text) return;
+  label.caption = std::string(text);
+  view_.showCaption(label);
+}
+
+void FormModel::setSelected(ControlState& option, bool selected) {
+  for (ControlState* member : groupOf(option)) {
+    const bool after = selectedAfterSet(member->selected, member == &option, selected);
+    if (after == member->selected) continue;
+    member->selected = after;
+    view_.showSelected(*member);
+  }
+  view_.showTabStops();
+}
+
+void FormModel::setVisible(ControlState& control, bool visible) {
+  if (control.visible == visible) return;
+  control.visible = visible;
+  view_.showVisible(control);
+  view_.showTabStops();
+}
+
+void FormModel::setTop(ControlState& shape, float twips) {
+  if (shape.top == twips) return;
+  const float before = shape.top;
+  shape.top = twips;
+  view_.showTop(shape, before);
+}
+
+std::vector<ControlState*> FormModel::groupOf(const ControlState& option) const {
+  std::vector<ControlState*> members;
+  for (const auto& control : all_)
+    if (control->kind == ControlKind::OptionButton && control->container == option.container) members.push_back(control.get());
+  return members;
+}
+
+bool FormModel::isTabStop(const ControlState& stop, std::string_view focused) const {
+  if (stop.kind != ControlKind::OptionButton) return true;
+  const std::vector<ControlState*> members = groupOf(stop);
+  std::vector<GroupMember> state;
+  for (const ControlState* member : members)
+    state.push_back({member->row->top, member->row->left, member->visible, member->selected, member->name == focused});
+  const auto tabStop = groupTabStop(state);
+  return tabStop && members[*tabStop] == &stop;
+}
+
+// ---- Input ---------------------------------------------------------------------------------------
+
+void FormModel::clicked(ControlState& target) {
+  if (ended()) return;
+  if (target.kind == ControlKind::OptionButton) setSelected(target, true); // a click selects, then is raised
+  if (target.click) deliver(target.click);
+}
+
+void FormModel::doubleClicked(ControlState& target) {
+  if (!ended() && target.doubleClick) deliver(target.doubleClick);
+}
+
+bool FormModel::key(ControlState& target, Key key, bool autoRepeat) {
+  if (ended()) return false;
+  const KeyAction action = keyAction(target.kind, key, autoRepeat);
+  switch (action) {
+    case KeyAction::Native: return false;
+    case KeyAction::Ignore: return true;
+    case KeyAction::Click: clicked(target); return true;
+    case KeyAction::ClickOnRelease:
+      releaseKey();
+      keyHeld_ = &target;
+      target.keyHeld = true;
+      view_.showHeld(target);
+      return true;
+    case KeyAction::FocusPreviousOption:
+    case KeyAction::FocusNextOption: focusOption(target, action == KeyAction::FocusNextOption); return true;
+    default: scroll(target, action); return true;
+  }
+}
+
+void FormModel::focusOption(ControlState& from, bool forward) {
+  const std::vector<ControlState*> members = groupOf(from);
+  std::vector<GroupMember> state;
+  for (const ControlState* member : members)
+    state.push_back({member->row->top, member->row->left, member->visible, member->selected, member == &from});
+  const auto here = static_cast<std::size_t>(std::find(members.begin(), members.end(), &from) - members.begin());
+  const auto next = arrowTarget(state, here, forward);
+  if (!next) return;
+  releaseKey(); // the option held by Space is not the focused one any more
+  view_.focus(*members[*next]);
+  view_.showTabStops();
+}
+
+bool FormModel::keyReleased(ControlState& target, Key key) {
+  if (key != Key::Space || !keyHeld_) return false;
+  ControlState* held = std::exchange(keyHeld_, nullptr);
+  held->keyHeld = false;
+  view_.showHeld(*held);
+  if (held == &target) clicked(target); // let go where it was pressed: the focus stayed on it
+  return true;
+}
+
+void FormModel::releaseKey() {
+  ControlState* held = std::exchange(keyHeld_, nullptr);
+  if (!held) return;
+  held->keyHeld = false;
+  view_.showHeld(*held);
+}
+
+bool FormModel::tab(bool backwards) {
+  releaseKey();
+  const std::string focused = view_.focusedName();
+  int current = -1;
+  for (std::size_t i = 0; i < chain_.size(); ++i)
+    if (chain_[i]->name == focused) current = static_cast<int>(i);
+  const int next = nextTabStop(static_cast<int>(chain_.size()), current, !backwards, [&](int i) {
+    const ControlState& stop = *control(chain_[static_cast<std::size_t>(i)]->name);
+    return stop.visible && isTabStop(stop, focused);
+  });
+  if (next < 0) return false;
+  view_.focus(*control(chain_[static_cast<std::size_t>(next)]->name));
+  view_.showTabStops();
+  return true;
+}
+
+void FormModel::scroll(ControlState& bar, KeyAction action) {
+  if (bar.kind != ControlKind::VScrollBar || ended()) return;
+  const std::optional<int> value = scrolled(bar.row->range, bar.value, action);
+  if (!value) return;
+  bar.value = *value;
+  view_.showValue(bar);
+  if (bar.change) deliver(bar.change);
+}
+
+// The upper half raises the value and the lower half lowers it, at once and then again while held.
+void FormModel::barPressed(ControlState& bar, bool upper) {
+  if (bar.kind != ControlKind::VScrollBar || ended()) return;
+  view_.focus(bar);
+  if (barHeld_ && barHeld_ != &bar) barReleased(*barHeld_);
+  barHeld_ = &bar;
+  bar.barHalf = upper ? 1 : -1;
+  view_.showHeld(bar);
+  scroll(bar, upper ? KeyAction::Raise : KeyAction::Lower);
+  view_.repeatBar(bar, kFirstRepeatMs, kRepeatMs);
+}
+
+// A test drives the repeat of a held half itself, as it drives the timers.
+void FormModel::barRepeatDue(ControlState& bar) {
+  if (!program_.ticksHeld && bar.barHalf != 0) scroll(bar, bar.barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
+}
+
+bool FormModel::repeatHeldBar() {
+  if (!barHeld_) return false;
+  scroll(*barHeld_, barHeld_->barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
+  return true;
+}
+
+void FormModel::barReleased(ControlState& bar) {
+  if (barHeld_ == &bar) barHeld_ = nullptr;
+  if (bar.barHalf == 0) return;
+  bar.barHalf = 0;
+  view_.showHeld(bar);
+}
+
+// ---- Timers ----------------------------------------------------------------------------------------
+
+void FormModel::switchTimer(ControlState& timer, bool enabled) {
+  switch (timerSwitch(timer.running, enabled)) {
+    case TimerSwitch::Start:
+      timer.running = true;
+      timer.schedule.start(view_.now());
+      view_.armTimer(timer, timer.timer->intervalMs);
+      break;
+    case TimerSwitch::Stop:
+      timer.running = false;
+      view_.cancelTimer(timer);
+      break;
+    case TimerSwitch::Keep: break; // a running timer switched on again keeps its phase
+  }
+}
+
+void FormModel::stopTimers() {
+  for (const auto& control : all_)
+    if (control->kind == ControlKind::Timer && control->running) switchTimer(*control, false);
+}
+
+void FormModel::timerDue(ControlState& timer) {
+  if (timer.kind != ControlKind::Timer || !timer.running) return;
+  // The backend's ticks keep the pace; they are armed anew only when the schedule's phase moves:
+  // after a tick held up by more than a whole interval, which is not made up.
+  const double now = view_.now();
+  const double paced = timer.schedule.due() + timer.timer->intervalMs;
+  const double due = timer.schedule.ticked(now);
+  if (due != paced) view_.armTimer(timer, due - now);
+  if (program_.ticksHeld) return;
+  ++timer.ticks;
+  if (timer.tick) deliver(timer.tick);
+}
+
+bool FormModel::fireTick(std::string_view name) {
+  ControlState* timer = control(name);
+  if (!timer || timer->kind != ControlKind::Timer || !timer->running || ended()) return false;
+  ++timer->ticks;
+  if (timer->tick) deliver(timer->tick);
+  return true;
+}
+
+} // namespace forms

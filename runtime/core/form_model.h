@@ -1,0 +1,107 @@
+#pragma once
+
+// The rules of one window that every backend runs alike, on the controls' state: the controls
+// built from the layout in their order and by name, the handlers bound to events and delivered one
+// at a time, the property steps, the option group's selection, a click (an option clicked is
+// selected, then the click is raised), the keys by the core's keyboard rules, the tab chain, the
+// scroll bar's steps and its repeat while held, and the timers' pace. What the rules change is
+// shown by the backend through its FormView.
+
+#include "runtime/forms_runtime.h"
+#include "runtime/core/control_state.h"
+#include "runtime/core/control_table.h"
+#include "runtime/core/form_view.h"
+#include "runtime/core/keyboard.h"
+#include "runtime/core/program.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+constexpr double kFirstRepeatMs = 500; // a held arrow of a scroll bar steps again after this, as the desktop's
+constexpr double kRepeatMs = 50;       // and then at this pace
+
+class FormModel {
+ public:
+  FormModel(const FormLayout& layout, FormView& view, Program& program);
+  FormModel(const FormModel&) = delete;
+  FormModel& operator=(const FormModel&) = delete;
+
+  // Every control of the layout: frames first, each after the frame that holds it, then the other
+  // controls, the shapes, the lines and the timers. Throws std::invalid_argument for a layout whose
+  // containers are not frames or whose rows are in the wrong table.
+  void build();
+
+  const FormLayout& layout() const { return layout_; }
+  ControlState* control(std::string_view name) const { return static_cast<ControlState*>(controls_.find(name)); }
+  ControlState* at(int index) const; // nullptr out of range
+  bool contains(std::string_view name) const { return controls_.contains(name); }
+  const std::vector<std::unique_ptr<ControlState>>& all() const { return all_; }
+  const std::vector<const ControlRow*>& chain() const { return chain_; }
+
+  template <class Control, class Access>
+  auto step(std::string_view name, ControlKind kind, const char* property, Access access) {
+    return controls_.step<ControlState>(name, kind, property,
+                                        [&access](ControlState& state) { return access(static_cast<Control&>(state)); });
+  }
+
+  void on(std::string_view control, Event event, std::function<void()> handler);
+  void load();
+  void deliver(const std::function<void()>& handler) { program_.deliver(handler); }
+  bool ended() const { return program_.exitStatus().has_value(); }
+
+  // What the property steps change.
+  void setCaption(ControlState& label, std::string_view text);
+  void setSelected(ControlState& option, bool selected); // by the group's rule
+  void setVisible(ControlState& control, bool visible);
+  void setTop(ControlState& shape, float twips);
+  void switchTimer(ControlState& timer, bool enabled);
+  void stopTimers();
+
+  // The option buttons of the control's container, and whether a control is a stop of the tab
+  // chain now: of an option group only its tab stop is, the focused option, else the selected one,
+  // else the first.
+  std::vector<ControlState*> groupOf(const ControlState& option) const;
+  bool isTabStop(const ControlState& stop, std::string_view focused) const;
+
+  // Input.
+  void clicked(ControlState& target);
+  void doubleClicked(ControlState& target);
+  bool key(ControlState& target, Key key, bool autoRepeat); // true when the key was taken
+  bool keyReleased(ControlState& target, Key key);
+  void releaseKey(); // a control held by Space let go without a click (the focus left it)
+  bool tab(bool backwards); // Tab or Shift+Tab round the chain; false when no stop can take the focus
+  void scroll(ControlState& bar, KeyAction action);
+  void barPressed(ControlState& bar, bool upper);
+  void barRepeatDue(ControlState& bar); // the backend's repeat of a held half, unless ticks are held
+  bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
+  void barReleased(ControlState& bar);
+
+  // Timers.
+  void timerDue(ControlState& timer); // its tick is due by its schedule
+  bool fireTick(std::string_view timer); // one tick from a test; false when it does not run
+
+ private:
+  ControlState& add(std::string_view name, ControlKind kind, std::string_view container);
+  std::string_view containerOf(std::string_view name) const;
+  void focusOption(ControlState& from, bool forward);
+
+  const FormLayout& layout_;
+  FormView& view_;
+  Program& program_;
+  ControlTable controls_;
+  std::vector<std::unique_ptr<ControlState>> all_;
+  std::vector<const ControlRow*> chain_;
+  std::function<void()> load_;
+  ControlState* keyHeld_ = nullptr;
+  ControlState* barHeld_ = nullptr;
+};
+
+// The model of a window, for the property steps (model_steps.cpp); defined by the backend that keeps
+// its controls in one.
+FormModel& modelOf(Form& form);
+
+} // namespace forms
