@@ -1,8 +1,8 @@
 # Quick start on a fresh Debian machine:
 #   make run            installs what is missing, builds and starts the bench
 #   make test           installs what is missing, builds (the browser page too) and runs the whole
-#                       test suite, the browser page's checks in Chromium, Firefox and WebKit among
-#                       them, then again under the address and undefined-behaviour sanitizers, with a
+#                       test suite, the browser page's checks in Chromium, Firefox and WebKit and the
+#                       Windows program's under Wine among them, then again under the address and undefined-behaviour sanitizers, with a
 #                       short fuzz run
 #   make test-sanitize  only the sanitizer part of make test
 #   make package        builds the Debian package build/stokes-bench_<version>_<arch>.deb and checks it
