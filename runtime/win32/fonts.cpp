@@ -69,13 +69,13 @@ void Fonts::registerEmbedded(const FormLayout& layout) {
   }
 }
 
-HFONT Fonts::font(const FontSpec& spec, double scale) {
-  const std::string family = family_.empty() ? std::string(spec.family) : std::string();
-  const int weight = spec.weight >= 700 ? FW_BOLD : FW_NORMAL;
-  const int size = static_cast<int>(std::lround(fontPixels(spec.points) * scale));
+HFONT Fonts::font(const FontSpec& wanted, double scale) {
+  const std::string family = family_.empty() ? std::string(wanted.family) : std::string();
+  const int weight = wanted.weight >= 700 ? FW_BOLD : FW_NORMAL;
+  const int size = static_cast<int>(std::lround(fontPixels(wanted.points) * scale));
   const auto key = std::make_tuple(family, weight, size);
   if (const auto made = made_.find(key); made != made_.end()) return made->second;
-  const std::wstring face = family_.empty() ? toWide(spec.family) : family_;
+  const std::wstring face = family_.empty() ? toWide(wanted.family) : family_;
   // The size is the em height (negative: without the internal leading), as the other backends set
   // it in pixels; the charset takes the Cyrillic glyphs of the family.
   HFONT font = CreateFontW(-size, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
@@ -89,9 +89,9 @@ HDC Fonts::measuring() {
   return measuring_;
 }
 
-FontMetrics Fonts::metrics(const FontSpec& spec) {
+FontMetrics Fonts::metrics(const FontSpec& wanted) {
   HDC dc = measuring();
-  SelectObject(dc, font(spec, 1.0));
+  SelectObject(dc, font(wanted, 1.0));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   return {metrics.tmAscent, metrics.tmDescent};
@@ -99,35 +99,35 @@ FontMetrics Fonts::metrics(const FontSpec& spec) {
 
 constexpr int kEmSquare = 2048; // the font units of TrueType fonts such as Liberation Sans
 
-HFONT Fonts::design(const FontSpec& spec) {
-  return font(spec, static_cast<double>(kEmSquare) / fontPixels(spec.points));
+HFONT Fonts::design(const FontSpec& wanted) {
+  return font(wanted, static_cast<double>(kEmSquare) / fontPixels(wanted.points));
 }
 
-double Fonts::width(const FontSpec& spec, std::wstring_view text) {
+double Fonts::width(const FontSpec& wanted, std::wstring_view text) {
   if (text.empty()) return 0;
   HDC dc = measuring();
-  SelectObject(dc, design(spec));
+  SelectObject(dc, design(wanted));
   SIZE size{};
   GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-  return size.cx * static_cast<double>(fontPixels(spec.points)) / kEmSquare;
+  return size.cx * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
 }
 
-std::vector<double> Fonts::ends(const FontSpec& spec, std::wstring_view text) {
+std::vector<double> Fonts::ends(const FontSpec& wanted, std::wstring_view text) {
   std::vector<int> extents(text.size());
   std::vector<double> ends(text.size());
   if (text.empty()) return ends;
   HDC dc = measuring();
-  SelectObject(dc, design(spec));
+  SelectObject(dc, design(wanted));
   SIZE size{};
   GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(), &size);
   for (std::size_t i = 0; i < text.size(); ++i)
-    ends[i] = extents[i] * static_cast<double>(fontPixels(spec.points)) / kEmSquare;
+    ends[i] = extents[i] * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
   return ends;
 }
 
-Fonts::Ink Fonts::ink(const FontSpec& spec, std::wstring_view text) {
+Fonts::Ink Fonts::ink(const FontSpec& wanted, std::wstring_view text) {
   HDC dc = measuring();
-  SelectObject(dc, font(spec, 1.0));
+  SelectObject(dc, font(wanted, 1.0));
   constexpr MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
   Ink ink;
   for (const wchar_t c : text) {

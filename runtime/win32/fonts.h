@@ -39,24 +39,24 @@ class Fonts {
   // Registers the layout's embedded files; those that are missing are left out.
   void registerEmbedded(const FormLayout& layout);
 
-  // The font of that spec, its size scaled (1: the layout's own pixels, in which texts are measured).
-  HFONT font(const FontSpec& spec, double scale);
-  FontMetrics metrics(const FontSpec& spec);
+  // The font asked for, its size scaled (1: the layout's own pixels, in which texts are measured).
+  HFONT font(const FontSpec& wanted, double scale);
+  FontMetrics metrics(const FontSpec& wanted);
   // The width of a text in the layout's pixels, from the font's design (not hinted at a size), as
   // the other backends measure it: line breaks and centring are the same at every scale.
-  double width(const FontSpec& spec, std::wstring_view text);
+  double width(const FontSpec& wanted, std::wstring_view text);
   // Where each character of a text ends, from its start, in the layout's pixels and by the font's
   // design: a text drawn at these places has the width it was measured with, at every scale.
-  std::vector<double> ends(const FontSpec& spec, std::wstring_view text);
+  std::vector<double> ends(const FontSpec& wanted, std::wstring_view text);
   // How far the ink of a text reaches above and below its baseline, in the layout's pixels.
   struct Ink {
     int above = 0, below = 0;
   };
-  Ink ink(const FontSpec& spec, std::wstring_view text);
+  Ink ink(const FontSpec& wanted, std::wstring_view text);
 
  private:
   HDC measuring();
-  HFONT design(const FontSpec& spec); // the font at its em square, where advances are not rounded
+  HFONT design(const FontSpec& wanted); // the font at its em square, where advances are not rounded
   std::wstring family_; // the embedded family, or empty
   std::map<std::tuple<std::string, int, int>, HFONT> made_; // family, weight, size in device pixels
   HDC measuring_ = nullptr;
