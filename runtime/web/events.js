@@ -1,6 +1,6 @@
 // The page's events, handed to the program: pointer and keys by the control's number
 // (data-control), Tab for the whole window. The program decides what each does. Pointer events, so
-// that a finger and a pen follow the mouse's rules. And the window's fit to the viewport.
+// that a finger and a pen follow the mouse's rules.
 (function () {
   const keys = {' ': 1, 'Enter': 2, 'ArrowLeft': 3, 'ArrowRight': 4, 'ArrowUp': 5, 'ArrowDown': 6,
                 'PageUp': 7, 'PageDown': 8, 'Home': 9, 'End': 10};
@@ -8,35 +8,6 @@
   const number = (element) => Number(element.dataset.control);
   const takesFocus = (element) => element.matches('button, input, .scroll-bar');
   const running = () => Module.calledRun && document.documentElement.dataset.forms === 'ready';
-
-  // A window larger than the viewport is shown whole at the largest scale that fits, the layout's
-  // proportions kept; one that fits stays at its own pixels. The desktop's pictures of the controls
-  // are those of the device pixels that the scale gives.
-  let resolution = null;
-  const fit = () => {
-    const root = document.documentElement;
-    const form = document.querySelector('.window[data-width]');
-    let scale = 1;
-    if (form) {
-      const width = root.clientWidth, height = root.clientHeight;
-      if (width > 0 && height > 0)
-        scale = Math.min(1, width / Number(form.dataset.width), height / Number(form.dataset.height));
-      form.classList.toggle('fitted', scale < 1);
-      if (scale < 1) {
-        form.style.setProperty('--fit', String(scale));
-        form.style.setProperty('--fit-width', width / scale + 'px');
-        form.style.setProperty('--fit-height', height / scale + 'px');
-      }
-    }
-    root.dataset.pixels = devicePixelRatio * scale >= 1.5 ? '2x' : '1x';
-    // A browser zoom or another screen changes the ratio, not always the viewport's size.
-    if (resolution) resolution.removeEventListener('change', fit);
-    resolution = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
-    resolution.addEventListener('change', fit);
-  };
-  Module.formsFit = fit;
-  addEventListener('resize', fit);
-  fit();
 
   // A long press of a finger or a pen offers no menu, but in the text box (its copy and paste).
   let lastPointer = 'mouse';

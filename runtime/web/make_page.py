@@ -3,7 +3,13 @@
 style, the program's script (which holds the program itself), its fonts and its icon, all inlined,
 so that the file opens from disk offline as well as over HTTP.
 
-  make_page.py TEMPLATE STYLE SCRIPT ICON OUTPUT --title TITLE [--parts PARTS@1x PARTS@2x] FONT:WEIGHT...
+  make_page.py TEMPLATE STYLE SCRIPT ICON OUTPUT --title TITLE --first-frame FRAME START
+               [--parts PARTS@1x PARTS@2x] FONT:WEIGHT...
+
+The first frame is the program's window as HTML, as it stands once shown (made at build time by
+page_recorder.cpp; empty where the start cannot be played there): the page shows it from its first
+paint, fitted to the viewport by the script START, which runs the program's script (kept as text
+of the page until then) once that frame is on the screen.
 
 Parts are pictures of controls as the desktop draws them, one a line: a CSS selector, a custom
 property and a PNG in base64, at 1 and 2 device pixels a pixel; the page gets each as that
@@ -58,6 +64,11 @@ def main():
     if fonts[:1] == ["--title"]:
         title = fonts[1]
         fonts = fonts[2:]
+    first_frame, start = "", ""
+    if fonts[:1] == ["--first-frame"]:
+        first_frame = open(fonts[1], encoding="utf-8").read().strip()
+        start = open(fonts[2], encoding="utf-8").read()
+        fonts = fonts[3:]
     parts = ""
     if fonts[:1] == ["--parts"]:
         parts = parts_style(fonts[1], fonts[2])
@@ -77,6 +88,8 @@ def main():
     head, tail = page.split("@SCRIPT@")
     head = head.replace("@TITLE@", html.escape(title)).replace("@ICON@", icon_url).replace("@FONTS@", "\n".join(faces))
     head = head.replace("@STYLE@", open(style, encoding="utf-8").read() + parts)
+    # The window last of the page's own parts: no placeholder may be looked for in its texts either.
+    head = head.replace("@START@", start.replace("</script", "<\\/script")).replace("@FIRST_FRAME@", first_frame)
     code = open(script, encoding="utf-8").read().replace("</script", "<\\/script")
     with open(output, "w", encoding="utf-8") as file:
         file.write(head + code + tail)

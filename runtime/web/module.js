@@ -1,9 +1,12 @@
-// The program starts once the embedded fonts are ready: the captions are broken into lines by
-// the width of their text. The fonts are asked for at once, while the program is made ready.
+// The program starts as soon as it is ready (start.js has run its script once the window's first
+// frame was on the screen with its fonts): its window takes the first frame's place in one task.
 (function () {
-  const fonts = Promise.all(['400 11px forms-embedded', '700 11px forms-embedded'].map((font) => document.fonts.load(font)))
-                       .catch(() => {});
-  Module['onRuntimeInitialized'] = function () { fonts.then(() => Module['callMain']([])); };
+  const firstFrame = () => document.getElementById('forms-first-frame');
+  Module.formsStart = () => {
+    if (firstFrame()) firstFrame().remove();
+    Module['callMain']([]);
+  };
+  Module['onRuntimeInitialized'] = () => Module.formsStart();
 
   // The real clock of the page's timers; the testing page puts its own in its place.
   Module.formsTime = {
@@ -34,6 +37,7 @@
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
     Promise.resolve().then(() => WebAssembly.instantiate(bytes, imports)).then((result) => receive(result.instance, result.module), () => {
+      if (firstFrame()) firstFrame().remove(); // a window that will never work
       document.getElementById('forms-failed').hidden = false;
       document.documentElement.dataset.forms = 'failed';
     });

@@ -1,9 +1,11 @@
-# The browser backend (built by emscripten): the page's elements, its timers, its dialogs.
+# The browser backend (built by emscripten): the page's elements, its timers, its dialogs. Its page
+# side (page.h) is the program's choice: the browser's DOM (page.cpp) in the page, elements of its
+# own (page_recorder.cpp) where the window's first frame is made at build time.
 add_library(forms_web STATIC
   core/model_steps.cpp
   web/controls.cpp
   web/form_impl.cpp web/form_impl.h
-  web/page.cpp web/page.h
+  web/page.h
   web/runtime.cpp web/runtime.h
   web/styles.cpp web/styles.h
 )
@@ -44,6 +46,23 @@ function(forms_add_page name main library title icon fonts)
     list(APPEND cut_fonts "${cut}:${weight}")
     list(APPEND cut_files ${cut})
   endforeach()
+  # The window's first frame: the program's start played under Node at build time (page_recorder.cpp),
+  # the window as it stands once shown, as HTML; the page shows it until its program has built its own.
+  set(first_frame_program ${name}-first-frame)
+  add_executable(${first_frame_program} ${main} ${FORMS_WEB_DIR}/page_recorder.cpp)
+  set_source_files_properties(${main} TARGET_DIRECTORY ${first_frame_program} PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+  target_link_libraries(${first_frame_program} PRIVATE ${library})
+  forms_add_font_faces(${first_frame_program} "${cut_fonts}")
+  target_link_options(${first_frame_program} PRIVATE -O1 -fwasm-exceptions -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+                      -sFILESYSTEM=0 -sEXIT_RUNTIME=0 -sWASM_ASYNC_COMPILATION=0)
+  set_target_properties(${first_frame_program} PROPERTIES SUFFIX .js)
+  set(first_frame ${CMAKE_CURRENT_BINARY_DIR}/${name}-first-frame.html)
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 node) # Node itself, without emcmake's options for it
+  add_custom_command(OUTPUT ${first_frame}
+    COMMAND ${node} $<TARGET_FILE:${first_frame_program}> > ${first_frame}
+    DEPENDS ${first_frame_program}
+    COMMENT "Making the first frame of ${name}" VERBATIM)
+
   set(exports _main,_malloc,_free)
   # The program's memory grows as it needs: a run-time error, not an abort, where it cannot.
   # Functions with one caller are not inlined: WebKit lets a WebAssembly exception thrown inside
@@ -55,7 +74,7 @@ function(forms_add_page name main library title icon fonts)
              "SHELL:--post-js ${FORMS_WEB_DIR}/events.js")
   foreach(variant shipped testing)
     set(program ${name}-${variant})
-    add_executable(${program} ${main} ${FORMS_WEB_DIR}/exports.cpp)
+    add_executable(${program} ${main} ${FORMS_WEB_DIR}/exports.cpp ${FORMS_WEB_DIR}/page.cpp)
     # The program goes on after main hands the page back to the browser, with the objects that main
     # made still on its stack: main has no clean-up code, which a WebAssembly exception would run
     # on the way out (an exception in main ends the program all the same).
@@ -77,8 +96,10 @@ function(forms_add_page name main library title icon fonts)
     separate_arguments(font_arguments UNIX_COMMAND "${font_list}")
     add_custom_command(OUTPUT ${page}
       COMMAND /usr/bin/python3 ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css
-              $<TARGET_FILE:${program}> ${icon} ${page} --title ${title} ${parts} ${font_arguments}
-      DEPENDS ${program} ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css ${icon}
+              $<TARGET_FILE:${program}> ${icon} ${page} --title ${title}
+              --first-frame ${first_frame} ${FORMS_WEB_DIR}/start.js ${parts} ${font_arguments}
+      DEPENDS ${program} ${first_frame} ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html
+              ${FORMS_WEB_DIR}/page.css ${FORMS_WEB_DIR}/start.js ${icon}
               ${ARGV6} ${ARGV7} ${cut_files}
       COMMENT "Making the page ${page}" VERBATIM)
     add_custom_target(${program}-page ALL DEPENDS ${page})

@@ -75,4 +75,14 @@
     // Emscripten's own end when memory cannot grow.
     abortOutOfMemory: () => { try { abort('OOM'); } catch (aborted) { /* the abort's own exception */ } },
   };
+
+  // With ?first-frame in its address the page holds its program when it would start, showing the
+  // window's first frame, until startProgram(); startHeld() says whether it is held there.
+  if (location.search === '?first-frame') {
+    const start = Module.formsStart;
+    let held = false;
+    Module.formsStart = () => { held = true; };
+    window.formsTesting.startHeld = () => held;
+    window.formsTesting.startProgram = () => { held = false; start(); };
+  }
 })();

@@ -9,6 +9,15 @@ import page as bench
 import pictures
 
 
+# Ends with true once the testing page holds its program's start (?first-frame), or with false after the time given.
+HELD = """
+const [timeoutMs, done] = arguments, end = performance.now() + timeoutMs;
+const look = () => window.formsTesting && formsTesting.startHeld() ? done(true)
+                   : performance.now() > end ? done(false) : setTimeout(look, 20);
+look();
+"""
+
+
 class ReferencePictures(bench.PageTest):
     scale = 1
 
@@ -28,6 +37,25 @@ class ReferencePictures(bench.PageTest):
     def test_start(self):
         self.assertState(focused="Command1")
         self.compare("start")
+
+    # The window that the page shows from its first paint, before its program runs, is the one that
+    # the program then builds in its place: the same pixels, the focus on ВКЛ.
+    def test_first_frame(self):
+        page = self.page
+        page.browser.get(bench.TESTING_PAGE.as_uri() + "?first-frame")
+        self.assertTrue(page.run_async(HELD, 30000), "the program's start was not held")
+        self.assertIsNone(page.run("return document.documentElement.dataset.forms || null"))
+        self.assertEqual(page.run("return document.activeElement.id"), "Command1")
+        first, _ = page.settled_pictures()
+        page.testing("startProgram")
+        self.assertTrue(page.run_async(bench.READY, 30000), "the page did not become ready")
+        self.assertIsNone(page.run("return document.getElementById('forms-first-frame')"))
+        shown, _ = page.settled_pictures()
+        if first.tobytes() != shown.tobytes():
+            bench.OUT.mkdir(parents=True, exist_ok=True)
+            first.save(bench.OUT / f"{bench.engines.name()}-first-frame@{self.scale}x.png")
+            self.fail(f"the first frame differs from the program's window: {bench.OUT}")
+        self.assertEqual(page.run("return document.activeElement.id"), "Command1")
 
     # Two clicks on the upper arrow and one on 30 degrees: D shows " 16", mark 2 moves to its place
     # for 30 degrees and diameter 16, the other options hide.

@@ -100,9 +100,10 @@ class ShippedPage(bench.PageTest):
         fetched = self.opened(url)
         self.assertEqual(fetched, [], "the page fetched other files")
         facts = self.page.run("""return {title: document.title, lang: document.documentElement.lang,
-            hooks: typeof window.formsTesting,
+            hooks: typeof window.formsTesting, icon: document.querySelector('link[rel=icon]').href.split(',')[0],
             scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight}""")
-        self.assertEqual(facts, {"title": "МЕТОД СТОКСА", "lang": "ru", "hooks": "undefined", "scrolls": False})
+        self.assertEqual(facts, {"title": "МЕТОД СТОКСА", "lang": "ru", "hooks": "undefined",
+                                 "icon": "data:image/svg+xml;base64", "scrolls": False})
         self.assertState(focused="Command1", D="14", selected=1, visible="1234", Tim="")
         self.short_run()
 

@@ -1,0 +1,64 @@
+// The page's start, run as soon as the window's first frame is parsed (made when the page was
+// built), before the program: the window fitted to the viewport, and the program's script run once
+// that frame is on the screen with its fonts. The program then builds its own window in the first
+// frame's place, in one task, so that no frame shows neither.
+var Module = {};
+(function () {
+  // A window larger than the viewport is shown whole at the largest scale that fits, the layout's
+  // proportions kept; one that fits stays at its own pixels. The desktop's pictures of the controls
+  // are those of the device pixels that the scale gives. The program fits its own window again.
+  let resolution = null;
+  const fit = () => {
+    const root = document.documentElement;
+    const form = document.querySelector('.window[data-width]');
+    let scale = 1;
+    if (form) {
+      const width = root.clientWidth, height = root.clientHeight;
+      if (width > 0 && height > 0)
+        scale = Math.min(1, width / Number(form.dataset.width), height / Number(form.dataset.height));
+      form.classList.toggle('fitted', scale < 1);
+      if (scale < 1) {
+        form.style.setProperty('--fit', String(scale));
+        form.style.setProperty('--fit-width', width / scale + 'px');
+        form.style.setProperty('--fit-height', height / scale + 'px');
+      }
+    }
+    root.dataset.pixels = devicePixelRatio * scale >= 1.5 ? '2x' : '1x';
+    // A browser zoom or another screen changes the ratio, not always the viewport's size.
+    if (resolution) resolution.removeEventListener('change', fit);
+    resolution = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
+    resolution.addEventListener('change', fit);
+  };
+  Module.formsFit = fit;
+  // The first fit comes with the first frame's layout (a resize observer's first call), and every
+  // later change of the viewport's size with its own: the page is never laid out twice for it. The
+  // pictures are chosen at once for the window at its own pixels.
+  document.documentElement.dataset.pixels = devicePixelRatio >= 1.5 ? '2x' : '1x';
+  new ResizeObserver(fit).observe(document.documentElement);
+
+  // The program's script is text of the page until it runs (forms-program), so that reading and
+  // compiling it waits for the first frame. The embedded fonts are asked for at once.
+  const fonts = Promise.all(['400 11px forms-embedded', '700 11px forms-embedded'].map((font) => document.fonts.load(font)))
+                       .catch(() => {});
+  const parsed = new Promise((done) => {
+    if (document.readyState !== 'loading') done();
+    else document.addEventListener('DOMContentLoaded', done, {once: true});
+  });
+  // The icon too (until then an empty one, so that the browser asks the server for none): the
+  // browser draws it in the page's own process, before the first frame if it could.
+  const run = () => {
+    const icon = document.getElementById('forms-icon');
+    if (icon) {
+      icon.type = 'image/svg+xml';
+      icon.href = icon.dataset.href;
+    }
+    const program = document.createElement('script');
+    program.text = document.getElementById('forms-program').textContent;
+    document.body.appendChild(program);
+  };
+  Promise.all([fonts, parsed]).then(() => {
+    const shown = document.getElementById('forms-first-frame');
+    if (!shown || !shown.firstElementChild || document.hidden) run();
+    else requestAnimationFrame(() => setTimeout(run));
+  });
+})();
