@@ -59,6 +59,6 @@ var Module = {};
   Promise.all([fonts, parsed]).then(() => {
     const shown = document.getElementById('forms-first-frame');
     if (!shown || !shown.firstElementChild || document.hidden) run();
-    else requestAnimationFrame(() => setTimeout(run));
+    else requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(run))); // once it has been shown
   });
 })();
