@@ -105,6 +105,16 @@ Element* childOfClass(const Element& parent, std::string_view cssClass) {
   return nullptr;
 }
 
+// The element's child of the class given, made the first time before or after its other children.
+Element& partOf(Element& element, const char* tag, std::string_view cssClass, bool first) {
+  if (Element* found = childOfClass(element, cssClass)) return *found;
+  Element& part = made(tag);
+  setAttributeOf(part, "class", cssClass);
+  if (first) insertFirst(element, part);
+  else appendTo(element, part);
+  return part;
+}
+
 // The declarations of a style's text, split at the semicolons outside quotes and brackets.
 std::vector<std::pair<std::string, std::string>> declarations(std::string_view css) {
   std::vector<std::pair<std::string, std::string>> found;
@@ -216,35 +226,20 @@ void setAttribute(std::string_view id, std::string_view name, std::string_view v
 }
 
 void setLines(std::string_view id, std::string_view lines) {
-  Element& element = byId(id);
-  Element* box = childOfClass(element, "lines");
-  if (!box) {
-    box = &made("div");
-    setAttributeOf(*box, "class", "lines");
-    setAttributeOf(*box, "aria-hidden", "true");
-    insertFirst(element, *box);
-  }
-  box->children.clear();
+  Element& box = partOf(byId(id), "div", "lines", true);
+  setAttributeOf(box, "aria-hidden", "true");
+  box.children.clear();
   for (std::size_t start = 0;;) {
     const std::size_t end = lines.find('\n', start);
     Element& line = made("div");
     line.text = lines.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    appendTo(*box, line);
+    appendTo(box, line);
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
 }
 
-void setSpoken(std::string_view id, std::string_view text) {
-  Element& element = byId(id);
-  Element* spoken = childOfClass(element, "spoken");
-  if (!spoken) {
-    spoken = &made("span");
-    setAttributeOf(*spoken, "class", "spoken");
-    appendTo(element, *spoken);
-  }
-  spoken->text = text;
-}
+void setSpoken(std::string_view id, std::string_view text) { partOf(byId(id), "span", "spoken", false).text = text; }
 
 void setValue(std::string_view id, std::string_view text) { setAttributeOf(byId(id), "value", text); }
 
