@@ -585,11 +585,7 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
     }
     case WM_PRINTCLIENT: paintControl(control, reinterpret_cast<HDC>(w)); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: {
-      const LRESULT result = DefWindowProcW(window, message, w, l);
-      InvalidateRect(window, nullptr, FALSE);
-      return result;
-    }
+    case WM_SETTEXT:
     case WM_ENABLE:
     case WM_UPDATEUISTATE:
     case WM_CHANGEUISTATE:
