@@ -17,11 +17,13 @@ property, the one of the two that html[data-pixels] names (events.js chooses it 
 pixels that the window's scale gives).
 
 Fonts go in as they are given (page_fonts.py cuts them down for the page), packed as WOFF2 when
-fontTools and Brotli are there (Debian's python3-fonttools and python3-brotli). The same sources
+fontTools and Brotli are there (Debian's python3-fonttools and python3-brotli), as the list of their
+weights and bytes (in base64) that START makes the family forms-embedded of. The same sources
 give the same bytes: the font tools' stamp of the time of packing (head.modified) is the font's own.
 """
 import base64
 import html
+import json
 import io
 import sys
 
@@ -76,17 +78,14 @@ def main():
     faces = []
     for entry in fonts:
         path, weight = entry.rsplit(":", 1)
-        data, kind = font_data(path)
-        mime = "font/woff2" if kind == "woff2" else "font/ttf"
-        faces.append('@font-face{font-family:forms-embedded;font-weight:%s;font-display:block;'
-                     'src:url(data:%s;base64,%s) format("%s")}'
-                     % (weight, mime, base64.b64encode(data).decode(), kind))
+        data, _ = font_data(path)
+        faces.append({"weight": int(weight), "data": base64.b64encode(data).decode()})
     with open(icon, "rb") as file:
         icon_url = "data:image/svg+xml;base64," + base64.b64encode(file.read()).decode()
     page = open(template, encoding="utf-8").read()
     # The script goes in last: it is the largest part, and no placeholder may be looked for in it.
     head, tail = page.split("@SCRIPT@")
-    head = head.replace("@TITLE@", html.escape(title)).replace("@ICON@", icon_url).replace("@FONTS@", "\n".join(faces))
+    head = head.replace("@TITLE@", html.escape(title)).replace("@ICON@", icon_url).replace("@FONTS@", json.dumps(faces))
     head = head.replace("@STYLE@", open(style, encoding="utf-8").read() + parts)
     # The window last of the page's own parts: no placeholder may be looked for in its texts either.
     head = head.replace("@START@", start.replace("</script", "<\\/script")).replace("@FIRST_FRAME@", first_frame)

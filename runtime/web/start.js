@@ -1,6 +1,6 @@
 // The page's start, run from its head, before the window's first frame (made when the page was
-// built) is parsed: the window fitted to the viewport with its first layout, and the program's
-// script run once that frame is on the screen with its fonts. The program then builds its own
+// built) is parsed: the embedded fonts made ready, the window fitted to the viewport with its first
+// layout, and the program's script run once that frame is on the screen with its fonts. The program then builds its own
 // window in the first frame's place, in one task, so that no frame in between shows another.
 var Module = {};
 (function () {
@@ -36,10 +36,19 @@ var Module = {};
   document.documentElement.dataset.pixels = devicePixelRatio >= 1.5 ? '2x' : '1x';
   new ResizeObserver(fit).observe(document.documentElement);
 
+  // The embedded fonts, made from their bytes here rather than loaded by the style sheet: a face
+  // made from bytes is ready before the window's first style is computed (at once in Chromium), so
+  // no system font is looked up for the text in its place, and the first layout is the last.
+  const bytes = (text) => Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
+                                                : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  const fonts = Promise.all(JSON.parse(document.getElementById('forms-fonts').textContent).map(({weight, data}) => {
+    const face = new FontFace('forms-embedded', bytes(data), {weight: String(weight), display: 'block'});
+    document.fonts.add(face);
+    return face.loaded;
+  })).catch(() => {});
+
   // The program's script is text of the page until it runs (forms-program), so that reading and
-  // compiling it waits for the first frame. The embedded fonts are asked for at once.
-  const fonts = Promise.all(['400 11px forms-embedded', '700 11px forms-embedded'].map((font) => document.fonts.load(font)))
-                       .catch(() => {});
+  // compiling it waits for the first frame.
   const parsed = new Promise((done) => {
     if (document.readyState !== 'loading') done();
     else document.addEventListener('DOMContentLoaded', done, {once: true});
