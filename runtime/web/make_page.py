@@ -3,13 +3,13 @@
 style, the program's script (which holds the program itself), its fonts and its icon, all inlined,
 so that the file opens from disk offline as well as over HTTP.
 
-  make_page.py TEMPLATE STYLE SCRIPT ICON OUTPUT --title TITLE --first-frame FRAME START
+  make_page.py TEMPLATE STYLE SCRIPT ICON OUTPUT --title TITLE --first-frame FRAME START.js...
                [--parts PARTS@1x PARTS@2x] FONT:WEIGHT...
 
 The first frame is the program's window as HTML, as it stands once shown (made at build time by
 page_recorder.cpp; empty where the start cannot be played there): the page shows it from its first
-paint, fitted to the viewport by the script START, which runs the program's script (kept as text
-of the page until then) once that frame is on the screen.
+paint, fitted to the viewport by the script START (its files in turn), which runs the program's
+script (kept as text of the page until then, deflated) once that frame is on the screen.
 
 Parts are pictures of controls as the desktop draws them, one a line: a CSS selector, a custom
 property and a PNG in base64, at 1 and 2 device pixels a pixel; the page gets each as that
@@ -26,6 +26,7 @@ import html
 import json
 import io
 import sys
+import zlib
 
 
 def font_data(path):
@@ -69,8 +70,9 @@ def main():
     first_frame, start = "", ""
     if fonts[:1] == ["--first-frame"]:
         first_frame = open(fonts[1], encoding="utf-8").read().strip()
-        start = open(fonts[2], encoding="utf-8").read()
-        fonts = fonts[3:]
+        fonts = fonts[2:]
+        while fonts and fonts[0].endswith(".js"):
+            start += open(fonts.pop(0), encoding="utf-8").read()
     parts = ""
     if fonts[:1] == ["--parts"]:
         parts = parts_style(fonts[1], fonts[2])
@@ -89,9 +91,18 @@ def main():
     head = head.replace("@STYLE@", open(style, encoding="utf-8").read() + parts)
     # The window last of the page's own parts: no placeholder may be looked for in its texts either.
     head = head.replace("@START@", start.replace("</script", "<\\/script")).replace("@FIRST_FRAME@", first_frame)
-    code = open(script, encoding="utf-8").read().replace("</script", "<\\/script")
+    with open(script, "rb") as file:
+        code = packed(file.read())
     with open(output, "w", encoding="utf-8") as file:
         file.write(head + code + tail)
+
+
+def packed(program):
+    """The program's script as the page holds it: deflated (raw DEFLATE, as DecompressionStream's
+    "deflate-raw" takes it) and in base64, under half its size, which the browser reads before the
+    window's first frame. The same script gives the same text."""
+    deflate = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+    return base64.b64encode(deflate.compress(program) + deflate.flush()).decode()
 
 
 if __name__ == "__main__":

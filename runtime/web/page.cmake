@@ -97,9 +97,9 @@ function(forms_add_page name main library title icon fonts)
     add_custom_command(OUTPUT ${page}
       COMMAND /usr/bin/python3 ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html ${FORMS_WEB_DIR}/page.css
               $<TARGET_FILE:${program}> ${icon} ${page} --title ${title}
-              --first-frame ${first_frame} ${FORMS_WEB_DIR}/start.js ${parts} ${font_arguments}
+              --first-frame ${first_frame} ${FORMS_WEB_DIR}/inflate.js ${FORMS_WEB_DIR}/start.js ${parts} ${font_arguments}
       DEPENDS ${program} ${first_frame} ${FORMS_WEB_DIR}/make_page.py ${FORMS_WEB_DIR}/page.html
-              ${FORMS_WEB_DIR}/page.css ${FORMS_WEB_DIR}/start.js ${icon}
+              ${FORMS_WEB_DIR}/page.css ${FORMS_WEB_DIR}/inflate.js ${FORMS_WEB_DIR}/start.js ${icon}
               ${ARGV6} ${ARGV7} ${cut_files}
       COMMENT "Making the page ${page}" VERBATIM)
     add_custom_target(${program}-page ALL DEPENDS ${page})

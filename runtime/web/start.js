@@ -47,8 +47,8 @@ var Module = {};
     return face.loaded;
   })).catch(() => {});
 
-  // The program's script is text of the page until it runs (forms-program), so that reading and
-  // compiling it waits for the first frame.
+  // The program's script is text of the page until it runs (forms-program, deflated and in base64),
+  // so that reading and compiling it waits for the first frame.
   const parsed = new Promise((done) => {
     if (document.readyState !== 'loading') done();
     else document.addEventListener('DOMContentLoaded', done, {once: true});
@@ -61,9 +61,15 @@ var Module = {};
       icon.type = 'image/svg+xml';
       icon.href = icon.dataset.href;
     }
-    const program = document.createElement('script');
-    program.text = document.getElementById('forms-program').textContent;
-    document.body.appendChild(program);
+    const packed = bytes(document.getElementById('forms-program').textContent.trim());
+    const code = typeof DecompressionStream === 'function'
+      ? new Response(new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'))).text()
+      : Promise.resolve().then(() => new TextDecoder().decode(formsInflate(packed)));
+    code.then((text) => {
+      const program = document.createElement('script');
+      program.text = text;
+      document.body.appendChild(program);
+    });
   };
   Promise.all([fonts, parsed]).then(() => {
     const shown = document.getElementById('forms-first-frame');

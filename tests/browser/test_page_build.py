@@ -1,15 +1,21 @@
 #!/usr/bin/python3
 """The page's build gives the same bytes from the same sources: a font cut and packed twice is the
 same, and keeps the font's own time stamps rather than the time of cutting or packing
-(head.modified).
+(head.modified). The program's script, deflated as the page holds it, comes back whole through the
+page's own inflater (inflate.js, run under Node), whatever kind of blocks it was deflated into.
 
   test_page_build.py FONT.ttf"""
 
+import base64
 import io
+import json
+import os
 import pathlib
+import subprocess
 import sys
 import tempfile
 import unittest
+import zlib
 
 from fontTools.ttLib import TTFont
 
@@ -38,6 +44,61 @@ class FontPacking(unittest.TestCase):
                     packed, source = TTFont(io.BytesIO(first)), TTFont(FONT)
                     self.assertEqual((packed["head"].created, packed["head"].modified),
                                      (source["head"].created, source["head"].modified))
+
+class ProgramPacking(unittest.TestCase):
+
+    INFLATE = ROOT / "runtime" / "web" / "inflate.js"
+
+    def inflated(self, packed):
+        """What inflate.js makes of the bytes: ["ok", [bytes...]] or ["error", its message]."""
+        script = (self.INFLATE.read_text(encoding="utf-8") +
+                  "let data = '';\nprocess.stdin.on('data', (c) => { data += c; }).on('end', () => {\n"
+                  "  try { console.log(JSON.stringify(['ok', Array.from(formsInflate(Buffer.from(data, 'base64')))])); }\n"
+                  "  catch (e) { console.log(JSON.stringify(['error', e.message])); } });\n")
+        with tempfile.NamedTemporaryFile("w", suffix=".js", delete=False) as file:
+            file.write(script)
+        try:
+            result = subprocess.run(["node", file.name], input=base64.b64encode(packed).decode(),
+                                    capture_output=True, text=True, check=True)
+        finally:
+            os.unlink(file.name)
+        return json.loads(result.stdout)
+
+    @staticmethod
+    def raw(data, level, strategy=zlib.Z_DEFAULT_STRATEGY):
+        deflate = zlib.compressobj(level, zlib.DEFLATED, -15, 9, strategy)
+        return deflate.compress(data) + deflate.flush()
+
+    def test_every_kind_of_block_comes_back_whole(self):
+        text = "Метод Стокса: ВКЛ, ВЫКЛ, СБРОС. ".encode() * 40 + bytes(range(256)) * 3
+        cases = {
+            "stored": self.raw(text, 0),
+            "fixed codes": self.raw(text, 9, zlib.Z_FIXED),
+            "own codes": self.raw(text, 9),
+            "long repeats": self.raw(b"a" * 70000, 9),
+            "several blocks": self.raw(os.urandom(40000) + text * 20, 1),
+            "empty": self.raw(b"", 9),
+        }
+        sources = {name: text for name in cases}
+        sources.update({"long repeats": b"a" * 70000, "empty": b""})
+        web = pathlib.Path(os.environ.get("STOKES_WEB_DIR", ROOT / "build-web"))
+        program = sorted((web / "bench").glob("*-shipped.js"))
+        if program:  # the program itself, as make_page.py packs it
+            cases["the program"] = base64.b64decode(make_page.packed(program[0].read_bytes()))
+            sources["the program"] = program[0].read_bytes()
+        for name, packed in cases.items():
+            with self.subTest(name):
+                if name == "several blocks":
+                    sources[name] = zlib.decompress(packed, -15)
+                self.assertEqual(self.inflated(packed), ["ok", list(sources[name])])
+
+    def test_broken_data_is_an_error_not_a_wrong_text(self):
+        whole = self.raw("Время падения шарика".encode() * 50, 9)
+        for name, packed in {"cut short": whole[:len(whole) // 2], "no known block type": b"\x07",
+                             "a copy from before the data": b"\x03\x02\x00"}.items():
+            with self.subTest(name):
+                self.assertEqual(self.inflated(packed)[0], "error")
+
 
 if __name__ == "__main__":
     if FONT is None:
