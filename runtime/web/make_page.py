@@ -23,8 +23,8 @@ give the same bytes: the font tools' stamp of the time of packing (head.modified
 """
 import base64
 import html
-import json
 import io
+import json
 import sys
 import zlib
 

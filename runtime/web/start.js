@@ -1,7 +1,8 @@
 // The page's start, run from its head, before the window's first frame (made when the page was
 // built) is parsed: the embedded fonts made ready, the window fitted to the viewport with its first
-// layout, and the program's script run once that frame is on the screen with its fonts. The program then builds its own
-// window in the first frame's place, in one task, so that no frame in between shows another.
+// layout, and the program's script run once that frame is on the screen with its fonts. The program
+// then builds its own window in the first frame's place, in one task, so that no frame in between
+// shows another.
 var Module = {};
 (function () {
   // A window larger than the viewport is shown whole at the largest scale that fits, the layout's
