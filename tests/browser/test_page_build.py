@@ -11,6 +11,7 @@ import io
 import json
 import os
 import pathlib
+import random
 import subprocess
 import sys
 import tempfile
@@ -45,6 +46,7 @@ class FontPacking(unittest.TestCase):
                     self.assertEqual((packed["head"].created, packed["head"].modified),
                                      (source["head"].created, source["head"].modified))
 
+
 class ProgramPacking(unittest.TestCase):
 
     INFLATE = ROOT / "runtime" / "web" / "inflate.js"
@@ -71,26 +73,22 @@ class ProgramPacking(unittest.TestCase):
 
     def test_every_kind_of_block_comes_back_whole(self):
         text = "Метод Стокса: ВКЛ, ВЫКЛ, СБРОС. ".encode() * 40 + bytes(range(256)) * 3
-        cases = {
-            "stored": self.raw(text, 0),
-            "fixed codes": self.raw(text, 9, zlib.Z_FIXED),
-            "own codes": self.raw(text, 9),
-            "long repeats": self.raw(b"a" * 70000, 9),
-            "several blocks": self.raw(os.urandom(40000) + text * 20, 1),
-            "empty": self.raw(b"", 9),
+        noise = random.Random(24).randbytes(40000)  # the same bytes on every run
+        sources = {  # name: (source, level, strategy)
+            "stored": (text, 0, zlib.Z_DEFAULT_STRATEGY),
+            "fixed codes": (text, 9, zlib.Z_FIXED),
+            "own codes": (text, 9, zlib.Z_DEFAULT_STRATEGY),
+            "long repeats": (b"a" * 70000, 9, zlib.Z_DEFAULT_STRATEGY),
+            "several blocks of both kinds": (noise + text * 20, 1, zlib.Z_DEFAULT_STRATEGY),
+            "empty": (b"", 9, zlib.Z_DEFAULT_STRATEGY),
         }
-        sources = {name: text for name in cases}
-        sources.update({"long repeats": b"a" * 70000, "empty": b""})
+        cases = {name: (source, self.raw(source, level, strategy)) for name, (source, level, strategy) in sources.items()}
         web = pathlib.Path(os.environ.get("STOKES_WEB_DIR", ROOT / "build-web"))
-        program = sorted((web / "bench").glob("*-shipped.js"))
-        if program:  # the program itself, as make_page.py packs it
-            cases["the program"] = base64.b64decode(make_page.packed(program[0].read_bytes()))
-            sources["the program"] = program[0].read_bytes()
-        for name, packed in cases.items():
+        for program in sorted((web / "bench").glob("*-shipped.js")):  # the program itself, as the page holds it
+            cases["the program"] = (program.read_bytes(), base64.b64decode(make_page.packed(program.read_bytes())))
+        for name, (source, packed) in cases.items():
             with self.subTest(name):
-                if name == "several blocks":
-                    sources[name] = zlib.decompress(packed, -15)
-                self.assertEqual(self.inflated(packed), ["ok", list(sources[name])])
+                self.assertEqual(self.inflated(packed), ["ok", list(source)])
 
     def test_broken_data_is_an_error_not_a_wrong_text(self):
         whole = self.raw("Время падения шарика".encode() * 50, 9)
