@@ -29,13 +29,11 @@
     document.getElementById('forms-ended').hidden = false;
   };
 
-  // The program is embedded in this file. Its bytes are decoded here rather than fetched from a
-  // data: URL, which a strict Content-Security-Policy (connect-src) refuses; a policy that forbids
-  // WebAssembly altogether is said on the page.
+  // The program is embedded in this file. Its bytes are decoded here (by the start script's
+  // decoder) rather than fetched from a data: URL, which a strict Content-Security-Policy
+  // (connect-src) refuses; a policy that forbids WebAssembly altogether is said on the page.
   Module['instantiateWasm'] = function (imports, receive) {
-    const text = atob(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    const bytes = Module.formsBytes(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
     Promise.resolve().then(() => WebAssembly.instantiate(bytes, imports)).then((result) => receive(result.instance, result.module), () => {
       if (firstFrame()) firstFrame().remove(); // a window that will never work
       document.getElementById('forms-failed').hidden = false;

@@ -42,6 +42,7 @@ var Module = {};
   // no system font is looked up for the text in its place, and the first layout is the last.
   const bytes = (text) => Uint8Array.fromBase64 ? Uint8Array.fromBase64(text)
                                                 : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  Module.formsBytes = bytes; // the program's own WebAssembly, too
   const fonts = Promise.all(JSON.parse(document.getElementById('forms-fonts').textContent).map(({weight, data}) => {
     const face = new FontFace('forms-embedded', bytes(data), {weight: String(weight), display: 'block'});
     document.fonts.add(face);
