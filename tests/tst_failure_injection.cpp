@@ -5,7 +5,6 @@
 #include "bench_fixture.h"
 
 #include <QApplication>
-#include <QScrollBar>
 #include <QTest>
 
 #include <array>
@@ -135,10 +134,9 @@ const std::vector<Handler>& handlers() {
        {}},
       {"change of VScroll1",
        true,
-       [](BenchFixture& bench) { // at 15 without its change event, so that D shows the next change
-         auto* bar = qobject_cast<QScrollBar*>(bench.widget("VScroll1"));
-         const QSignalBlocker quiet(bar);
-         bar->setValue(-15);
+       [](BenchFixture& bench) { // at 15, D put back, so that D shows the next change
+         QTest::keyClick(bench.widget("VScroll1"), Qt::Key_Up);
+         bench.form().label("D").setCaption("14");
        },
        [](BenchFixture& bench) { QTest::keyClick(bench.widget("VScroll1"), Qt::Key_Up); },
        nullptr,

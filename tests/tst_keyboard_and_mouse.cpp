@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -193,21 +192,22 @@ void KeyboardAndMouse::enterPressesAFocusedButtonOnce() {
   QVERIFY(QTest::qWaitForWindowActive(bench.window()));
   auto* pressed = qobject_cast<QPushButton*>(bench.widget(button.toStdString()));
   pressed->setFocus(Qt::TabFocusReason);
-  QSignalSpy clicks(pressed, &QAbstractButton::clicked);
+  int clicks = 0;
+  forms::testing::countClicks(bench.form(), button.toStdString(), clicks);
   const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
   QKeyEvent down(QEvent::KeyPress, key, modifiers);
   QApplication::sendEvent(pressed, &down);
-  QCOMPARE(clicks.size(), 1);
+  QCOMPARE(clicks, 1);
   for (int i = 0; i < 3; ++i) { // held: the keyboard repeats the key
     QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), true);
     QApplication::sendEvent(pressed, &repeat);
   }
   QKeyEvent up(QEvent::KeyRelease, key, modifiers);
   QApplication::sendEvent(pressed, &up);
-  QCOMPARE(clicks.size(), 1);
+  QCOMPARE(clicks, 1);
   if (button == "Command1") QVERIFY(bench.timersOn());
   QTest::keyClick(pressed, Qt::Key_Space);
-  QCOMPARE(clicks.size(), 2);
+  QCOMPARE(clicks, 2);
 }
 
 // Every control that takes the focus shows a mark while it holds it: ВКЛ from the first frame, when

@@ -228,6 +228,15 @@ void FormModel::scroll(ControlState& bar, KeyAction action) {
   if (bar.change) deliver(bar.change);
 }
 
+void FormModel::scrollTo(ControlState& bar, int value) {
+  if (bar.kind != ControlKind::VScrollBar || ended()) return;
+  const int next = std::clamp(value, bar.row->range.minimum, bar.row->range.maximum);
+  if (next == bar.value) return;
+  bar.value = next;
+  view_.showValue(bar);
+  if (bar.change) deliver(bar.change);
+}
+
 // The upper half raises the value and the lower half lowers it, at once and then again while held.
 void FormModel::barPressed(ControlState& bar, bool upper) {
   if (bar.kind != ControlKind::VScrollBar || ended()) return;

@@ -75,6 +75,7 @@ class FormModel {
   void releaseKey(); // a control held by Space let go without a click (the focus left it)
   bool tab(bool backwards); // Tab or Shift+Tab round the chain; false when no stop can take the focus
   void scroll(ControlState& bar, KeyAction action);
+  void scrollTo(ControlState& bar, int value); // an assistive tool's value, kept within the range
   void barPressed(ControlState& bar, bool upper);
   void barRepeatDue(ControlState& bar); // the backend's repeat of a held half, unless ticks are held
   bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held

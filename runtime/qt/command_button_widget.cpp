@@ -1,9 +1,7 @@
 #include "command_button_widget.h"
 
 #include "focus_mark.h"
-#include "qt_keys.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace forms {
@@ -11,17 +9,6 @@ namespace forms {
 CommandButtonWidget::CommandButtonWidget(const QString& caption, bool graphical, QWidget* parent)
     : QPushButton(caption, parent), graphical_(graphical) {
   setAutoDefault(false);
-}
-
-void CommandButtonWidget::keyPressEvent(QKeyEvent* event) {
-  const KeyAction action = keyAction(ControlKind::CommandButton, coreKey(*event), event->isAutoRepeat());
-  if (action == KeyAction::Native || coreKey(*event) == Key::Space) {
-    // Space: the toolkit's button holds itself down and clicks when it is let go, its repeats ignored.
-    QPushButton::keyPressEvent(event);
-    return;
-  }
-  if (action == KeyAction::Click) click(); // Enter: one click a press, however long the key is held
-  event->accept();
 }
 
 void CommandButtonWidget::paintEvent(QPaintEvent* event) {

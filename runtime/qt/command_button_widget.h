@@ -6,7 +6,7 @@ namespace forms {
 
 // A command button. In the graphical style its face is one flat area of its back colour inside a
 // raised 3-D bevel, sunken while pressed; otherwise the style's own. Either way a dotted mark shows
-// the focus, and Enter presses the focused button as Space does.
+// the focus. Its keys are the form's rules (FormModel), which hold it down while Space is held.
 class CommandButtonWidget : public QPushButton {
   Q_OBJECT
 
@@ -14,7 +14,6 @@ class CommandButtonWidget : public QPushButton {
   CommandButtonWidget(const QString& caption, bool graphical, QWidget* parent);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

@@ -1,20 +1,14 @@
-// The property steps of the control handles and the Form that owns the controls.
+// The Form that owns the controls and the text box's property steps; the others are the core's
+// (model_steps.cpp).
 
 #include "runtime/forms_runtime.h"
 
 #include "runtime/core/text_limit.h"
-#include "runtime/core/timer_rules.h"
 
 #include "form_impl.h"
-#include "form_timer.h"
 #include "geometry.h"
-#include "label_widget.h"
-#include "option_button_widget.h"
-#include "scroll_bar_widget.h"
-#include "shape_widget.h"
 
 #include <QLineEdit>
-#include <QRadioButton>
 
 namespace forms {
 namespace {
@@ -37,71 +31,25 @@ Form::Form(const FormLayout& layout) : impl_(std::make_unique<FormImpl>(layout))
 
 Form::~Form() = default;
 
-bool Form::contains(std::string_view control) const { return impl_->object(control) != nullptr; }
+bool Form::contains(std::string_view control) const { return impl_->model().contains(control); }
 
 void Form::on(std::string_view control, Event event, std::function<void()> handler) {
-  impl_->on(control, event, std::move(handler));
+  impl_->model().on(control, event, std::move(handler));
 }
 
-std::string Label::caption() const {
-  return form_->impl().step<LabelWidget>(name_, ControlKind::Label, "Caption",
-                                         [](LabelWidget& label) { return toStdString(label.caption()); });
-}
+FormModel& modelOf(Form& form) { return form.impl().model(); }
 
-void Label::setCaption(std::string_view text) const {
-  form_->impl().step<LabelWidget>(name_, ControlKind::Label, "Caption",
-                                  [text](LabelWidget& label) { label.setCaption(toQString(text)); });
-}
-
+// The line edit holds the text: the student may have typed into it.
 std::string TextBox::text() const {
-  return form_->impl().step<QLineEdit>(name_, ControlKind::TextBox, "Text",
-                                       [](QLineEdit& edit) { return toStdString(edit.text()); });
+  return form_->impl().step(name_, ControlKind::TextBox, "Text",
+                            [](QtControl& box) { return toStdString(static_cast<QLineEdit*>(box.object)->text()); });
 }
 
 void TextBox::setText(std::string_view text) const {
-  form_->impl().step<QLineEdit>(name_, ControlKind::TextBox, "Text", [text](QLineEdit& edit) {
-    edit.setText(toQString(textBoxText(text)));
-    edit.setCursorPosition(0); // show the beginning: the whole part of a number, not its last digits
-  });
-}
-
-bool OptionButton::selected() const {
-  return form_->impl().step<QRadioButton>(name_, ControlKind::OptionButton, "Value",
-                                          [](QRadioButton& option) { return option.isChecked(); });
-}
-
-void OptionButton::setSelected(bool selected) const {
-  form_->impl().step<OptionButtonWidget>(name_, ControlKind::OptionButton, "Value", [selected](OptionButtonWidget& option) {
-    option.setSelectedByProgram(selected); // clearing the selected one leaves none
-  });
-}
-
-void OptionButton::setVisible(bool visible) const {
-  form_->impl().step<QRadioButton>(name_, ControlKind::OptionButton, "Visible",
-                                   [visible](QRadioButton& option) { option.setVisible(visible); });
-}
-
-std::int16_t ScrollBar::value() const {
-  return form_->impl().step<ScrollBarWidget>(name_, ControlKind::VScrollBar, "Value", [](ScrollBarWidget& bar) {
-    return static_cast<std::int16_t>(bar.layoutValue());
-  });
-}
-
-float Shape::top() const {
-  return form_->impl().step<ShapeWidget>(name_, ControlKind::Shape, "Top", [](ShapeWidget& shape) { return shape.top(); });
-}
-
-void Shape::setTop(float twips) const {
-  form_->impl().step<ShapeWidget>(name_, ControlKind::Shape, "Top", [twips](ShapeWidget& shape) { shape.setTop(twips); });
-}
-
-void Timer::setEnabled(bool enabled) const {
-  form_->impl().step<FormTimer>(name_, ControlKind::Timer, "Enabled", [enabled](FormTimer& timer) {
-    switch (timerSwitch(timer.isActive(), enabled)) {
-      case TimerSwitch::Start: timer.startInterval(); break;
-      case TimerSwitch::Stop: timer.stop(); break;
-      case TimerSwitch::Keep: break; // a running timer switched on again keeps its phase
-    }
+  form_->impl().step(name_, ControlKind::TextBox, "Text", [text](QtControl& box) {
+    auto* edit = static_cast<QLineEdit*>(box.object);
+    edit->setText(toQString(textBoxText(text)));
+    edit->setCursorPosition(0); // show the beginning: the whole part of a number, not its last digits
   });
 }
 

@@ -13,6 +13,7 @@
 #include "label_widget.h"
 #include "line_widget.h"
 #include "option_button_widget.h"
+#include "qt_keys.h"
 #include "scroll_bar_widget.h"
 #include "shape_widget.h"
 #include "style_over_application.h"
@@ -24,16 +25,15 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QResource>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -69,10 +69,40 @@ QIcon embeddedIcon(std::string_view name) {
 
 } // namespace
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), controls_(layout.name) {
+// The keys, the focus leaving and the Tab key of every control's widget and of the window, before the
+// toolkit's own handling: what the rules take never reaches the widget.
+class FormInput : public QObject {
+ public:
+  explicit FormInput(FormImpl& form) : form_(form) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        return form_.keyPressed(form_.controlOf(watched), *static_cast<QKeyEvent*>(event));
+      case QEvent::KeyRelease:
+        if (QtControl* control = form_.controlOf(watched)) return form_.keyReleased(*control, *static_cast<QKeyEvent*>(event));
+        return false;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        if (QtControl* control = form_.controlOf(watched)) {
+          if (event->type() == QEvent::FocusOut) form_.focusLeft(*control);
+          form_.showTabStops(); // the focused option is its group's tab stop
+        }
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  FormImpl& form_;
+};
+
+FormImpl::FormImpl(const FormLayout& layout)
+    : layout_(layout), window_(std::make_unique<QWidget>()), model_(layout, *this, Runtime::get()),
+      input_(std::make_unique<FormInput>(*this)) {
   registerEmbeddedFonts(layout.fonts); // before the first widget takes a font
   installToolkitTranslations(layout.language);
-  window_ = std::make_unique<QWidget>();
   window_->setObjectName(toQString(layout.name));
   window_->setWindowTitle(toQString(layout.caption));
   if (layout.font) {
@@ -89,98 +119,8 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), controls_(layout
   window_->resize(toPixels(layout.clientWidth), toPixels(layout.clientHeight));
   if (!layout.icon.empty()) window_->setWindowIcon(embeddedIcon(layout.icon));
   installAccessibility();
-  build();
-  Runtime::get().attach(this);
-}
-
-FormImpl::~FormImpl() { Runtime::get().detach(this); }
-
-QWidget* FormImpl::containerOf(std::string_view name) const {
-  if (name.empty()) return window_.get();
-  auto* frame = static_cast<QObject*>(controls_.find(name, ControlKind::Frame));
-  if (!frame) throw std::invalid_argument("layout: container " + std::string(name) + " is not a frame before it");
-  return static_cast<QWidget*>(frame);
-}
-
-void FormImpl::add(std::string_view name, ControlKind kind, QObject* object) {
-  object->setObjectName(toQString(name));
-  controls_.add(name, kind, object);
-}
-
-void FormImpl::build() {
-  // The core's font rule; none set anywhere: the toolkit's own, which every widget inherits.
-  auto fontOfRow = [this](const ControlRow& row, const QWidget& parent) {
-    const FontSpec* font = fontOf(layout_, row);
-    return font ? toQFont(*font) : parent.font();
-  };
-  // Frames first, each after the frame that holds it, so that every control finds its container.
-  for (const ControlRow* frameRow : frameBuildOrder(layout_)) {
-    const ControlRow& row = *frameRow;
-    QWidget* parent = containerOf(row.container);
-    auto* frame = new FrameWidget(row, fontOfRow(row, *parent), parent);
-    frame->setGeometry(toPixelRect(row.left, row.top, row.width, row.height));
-    add(row.name, row.kind, frame);
-  }
-
-  for (const ControlRow& row : layout_.controls) {
-    if (row.kind == ControlKind::Frame) continue;
-    QWidget* parent = containerOf(row.container);
-    const QFont font = fontOfRow(row, *parent);
-    const QString caption = toQString(row.caption);
-    QWidget* widget = nullptr;
-    switch (row.kind) {
-      case ControlKind::Label:
-        widget = new LabelWidget(row, font, parent);
-        break;
-      case ControlKind::TextBox: {
-        auto* edit = new TextBoxWidget(caption, parent);
-        if (auto* style = styleOverApplication<TextBoxStyle>()) edit->setStyle(style);
-        edit->setMaxLength(kTextBoxMaxLength);
-        edit->setAlignment((row.settings & kCentred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-        setColour(*edit, QPalette::Base, row.back);
-        setColour(*edit, QPalette::Text, row.fore);
-        widget = edit;
-        break;
-      }
-      case ControlKind::CommandButton: {
-        auto* button = new CommandButtonWidget(caption, (row.settings & kGraphical) != 0, parent);
-        if (row.settings & kGraphical) setColour(*button, QPalette::Button, row.back);
-        setColour(*button, QPalette::ButtonText, row.fore);
-        widget = button;
-        break;
-      }
-      case ControlKind::OptionButton: {
-        auto* option = new OptionButtonWidget(caption, parent);
-        setColour(*option, QPalette::Window, row.back);
-        setColour(*option, QPalette::WindowText, row.fore);
-        option->setBackgroundRole(QPalette::Window);
-        option->setAutoFillBackground(row.back != kDefaultColour);
-        option->setChecked((row.settings & kSelected) != 0);
-        widget = option;
-        break;
-      }
-      case ControlKind::VScrollBar:
-        widget = new ScrollBarWidget(row.range, parent);
-        widget->setFocusPolicy(Qt::StrongFocus); // a scroll bar of a form is a tab stop
-        break;
-      case ControlKind::Frame:
-      case ControlKind::Shape:
-      case ControlKind::Line:
-      case ControlKind::Timer:
-        throw std::invalid_argument("layout: " + std::string(row.name) + " belongs in another table");
-    }
-    widget->setFont(font);
-    widget->setGeometry(toPixelRect(row.left, row.top, row.width, row.height));
-    if (row.settings & kHidden) widget->setVisible(false);
-    add(row.name, row.kind, widget);
-  }
-
-  for (const ShapeRow& row : layout_.shapes) add(row.name, ControlKind::Shape, new ShapeWidget(row, window_.get()));
-  for (const LineRow& row : layout_.lines)
-    add(row.name, ControlKind::Line, new LineWidget(row, containerOf(row.container)));
-  for (const TimerRow& row : layout_.timers) {
-    add(row.name, ControlKind::Timer, new FormTimer(row.intervalMs, window_.get()));
-  }
+  window_->installEventFilter(input_.get());
+  model_.build();
 
   // Raised from the back to the front.
   for (const Stacked& entry : stackingOrder(layout_)) static_cast<QWidget*>(object(entry.name))->raise();
@@ -194,52 +134,175 @@ void FormImpl::build() {
   }
 
   chainTabOrder();
+  showTabStops();
+  Runtime::get().attach(this);
 }
 
+FormImpl::~FormImpl() {
+  Runtime::get().detach(this);
+  // The widgets go before the model's controls, and none of their last events reaches the rules.
+  controls_.clear();
+  input_.reset();
+  window_.reset();
+}
+
+QWidget* FormImpl::containerOf(const ControlState& control) const {
+  return control.container.empty() ? window_.get() : static_cast<QWidget*>(this->control(control.container)->object);
+}
+
+QObject* FormImpl::object(std::string_view name) const {
+  const QtControl* found = control(name);
+  return found ? found->object : nullptr;
+}
+
+QtControl* FormImpl::controlOf(const QObject* object) const {
+  const auto found = controls_.find(object);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+std::unique_ptr<ControlState> FormImpl::makeControl(ControlKind) { return std::make_unique<QtControl>(); }
+
+void FormImpl::create(ControlState& state) {
+  auto& control = static_cast<QtControl&>(state);
+  if (control.row) {
+    createWidget(control);
+  } else if (control.shape) {
+    control.object = new ShapeWidget(*control.shape, window_.get());
+  } else if (control.line) {
+    control.object = new LineWidget(*control.line, containerOf(control));
+  } else {
+    control.object = new FormTimer(window_.get());
+  }
+  control.object->setObjectName(toQString(control.name));
+  controls_[control.object] = &control;
+  wire(control);
+}
+
+void FormImpl::createWidget(QtControl& control) {
+  const ControlRow& row = *control.row;
+  QWidget* parent = containerOf(control);
+  // The core's font rule; none set anywhere: the toolkit's own, which every widget inherits.
+  const FontSpec* fontSpec = fontOf(layout_, row);
+  const QFont font = fontSpec ? toQFont(*fontSpec) : parent->font();
+  const QString caption = toQString(row.caption);
+  QWidget* widget = nullptr;
+  switch (row.kind) {
+    case ControlKind::Frame:
+      widget = new FrameWidget(row, font, parent);
+      break;
+    case ControlKind::Label:
+      widget = new LabelWidget(row, font, parent);
+      break;
+    case ControlKind::TextBox: {
+      auto* edit = new TextBoxWidget(caption, parent);
+      if (auto* style = styleOverApplication<TextBoxStyle>()) edit->setStyle(style);
+      edit->setMaxLength(kTextBoxMaxLength);
+      edit->setAlignment((row.settings & kCentred) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+      setColour(*edit, QPalette::Base, row.back);
+      setColour(*edit, QPalette::Text, row.fore);
+      widget = edit;
+      break;
+    }
+    case ControlKind::CommandButton: {
+      auto* button = new CommandButtonWidget(caption, (row.settings & kGraphical) != 0, parent);
+      if (row.settings & kGraphical) setColour(*button, QPalette::Button, row.back);
+      setColour(*button, QPalette::ButtonText, row.fore);
+      widget = button;
+      break;
+    }
+    case ControlKind::OptionButton: {
+      auto* option = new OptionButtonWidget(caption, parent);
+      setColour(*option, QPalette::Window, row.back);
+      setColour(*option, QPalette::WindowText, row.fore);
+      option->setBackgroundRole(QPalette::Window);
+      option->setAutoFillBackground(row.back != kDefaultColour);
+      option->setChecked(control.selected);
+      widget = option;
+      break;
+    }
+    case ControlKind::VScrollBar:
+      widget = new ScrollBarWidget(row.range, parent);
+      widget->setFocusPolicy(Qt::StrongFocus); // a scroll bar of a form is a tab stop
+      break;
+    case ControlKind::Shape:
+    case ControlKind::Line:
+    case ControlKind::Timer:
+      break;
+  }
+  if (row.kind != ControlKind::Frame) widget->setFont(font);
+  widget->setGeometry(toPixelRect(row.left, row.top, row.width, row.height));
+  if (!control.visible) widget->setVisible(false);
+  widget->installEventFilter(input_.get());
+  control.object = widget;
+}
+
+// The widgets' pointer input, handed to the rules.
+void FormImpl::wire(QtControl& control) {
+  QObject* object = control.object;
+  switch (control.kind) {
+    case ControlKind::CommandButton:
+    case ControlKind::OptionButton: // a press let go over it, or an assistive tool's press
+      QObject::connect(static_cast<QAbstractButton*>(object), &QAbstractButton::clicked, object,
+                       [this, &control] { model_.clicked(control); });
+      if (control.kind != ControlKind::OptionButton) break;
+      // An option toggled from elsewhere (an assistive tool) is selected as a click selects it; it
+      // is not cleared so.
+      QObject::connect(static_cast<OptionButtonWidget*>(object), &OptionButtonWidget::selectionAsked, object,
+                       [this, &control](bool selected) {
+                         showSelected(control);
+                         if (selected) model_.clicked(control);
+                       });
+      break;
+    case ControlKind::Label:
+    case ControlKind::Frame: {
+      auto* clickable = static_cast<ClickableWidget*>(object);
+      QObject::connect(clickable, &ClickableWidget::clicked, clickable, [this, &control] { model_.clicked(control); });
+      QObject::connect(clickable, &ClickableWidget::doubleClicked, clickable,
+                       [this, &control] { model_.doubleClicked(control); });
+      break;
+    }
+    case ControlKind::VScrollBar: {
+      auto* bar = static_cast<ScrollBarWidget*>(object);
+      QObject::connect(bar, &ScrollBarWidget::halfPressed, bar, [this, &control](bool upper) {
+        control.away = false;
+        model_.barPressed(control, upper);
+      });
+      QObject::connect(bar, &ScrollBarWidget::pointerMoved, bar, [this, &control](int half) { barPointer(control, half); });
+      QObject::connect(bar, &ScrollBarWidget::released, bar, [this, &control] { model_.barReleased(control); });
+      // A value from elsewhere (its menu, the wheel, an assistive tool) goes by the rules too.
+      QObject::connect(bar, &ScrollBarWidget::valueAsked, bar, [this, &control](int value) {
+        model_.scrollTo(control, value);
+        showValue(control); // what the rules did not take goes back
+      });
+      control.repeat = new QTimer(bar);
+      control.repeat->setTimerType(Qt::PreciseTimer);
+      QObject::connect(control.repeat, &QTimer::timeout, bar, [this, &control] {
+        control.repeat->setInterval(static_cast<int>(kRepeatMs));
+        if (!control.away) model_.barRepeatDue(control);
+      });
+      break;
+    }
+    case ControlKind::Timer:
+      QObject::connect(static_cast<FormTimer*>(object), &QTimer::timeout, object, [this, &control] {
+        static_cast<FormTimer*>(control.object)->keepPace(control.timer->intervalMs);
+        if (!Runtime::get().ticksHeld) model_.timerDue(control); // a test's held ticks: it ticks them itself
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+// The toolkit's chain stays for what it does of its own (the focus of a control that is hidden
+// goes on along it); Tab and Shift+Tab go round the core's.
 void FormImpl::chainTabOrder() {
-  for (const ControlRow& row : layout_.controls)
-    if (!takesFocus(row.kind)) static_cast<QWidget*>(object(row.name))->setFocusPolicy(Qt::NoFocus);
-  const std::vector<const ControlRow*> chain = tabChain(layout_);
+  for (const auto& control : model_.all())
+    if (control->row && !takesFocus(control->kind))
+      static_cast<QWidget*>(static_cast<QtControl&>(*control).object)->setFocusPolicy(Qt::NoFocus);
+  const std::vector<const ControlRow*>& chain = model_.chain();
   for (std::size_t i = 1; i < chain.size(); ++i)
     QWidget::setTabOrder(static_cast<QWidget*>(object(chain[i - 1]->name)), static_cast<QWidget*>(object(chain[i]->name)));
   if (!chain.empty()) firstFocus_ = static_cast<QWidget*>(object(chain.front()->name));
-}
-
-void FormImpl::on(std::string_view control, Event event, std::function<void()> handler) {
-  if (event == Event::Load) {
-    load_ = std::move(handler);
-    return;
-  }
-  const auto found = controls_.entry(control);
-  if (!found) throw std::invalid_argument("event of unknown control " + std::string(control));
-  auto* object = static_cast<QObject*>(found->object);
-  const ControlKind kind = found->kind;
-  if (!raises(kind, event)) throw std::invalid_argument("control " + std::string(control) + " has no such event");
-  auto deliver = [handler = std::move(handler)] { Runtime::get().deliver(handler); };
-
-  if (event == Event::Click && kind == ControlKind::CommandButton) {
-    QObject::connect(static_cast<QPushButton*>(object), &QPushButton::clicked, object, deliver);
-  } else if (event == Event::Click && kind == ControlKind::OptionButton) {
-    QObject::connect(static_cast<QRadioButton*>(object), &QRadioButton::clicked, object, deliver);
-  } else if ((kind == ControlKind::Label || kind == ControlKind::Frame) &&
-             (event == Event::Click || event == Event::DoubleClick)) {
-    auto* clickable = static_cast<ClickableWidget*>(object);
-    QObject::connect(clickable, event == Event::Click ? &ClickableWidget::clicked : &ClickableWidget::doubleClicked,
-                     clickable, deliver);
-  } else if (event == Event::Change && kind == ControlKind::VScrollBar) {
-    QObject::connect(static_cast<ScrollBarWidget*>(object), &ScrollBarWidget::changed, object, deliver);
-  } else if (event == Event::Tick && kind == ControlKind::Timer) {
-    QObject::connect(static_cast<QTimer*>(object), &QTimer::timeout, object, [deliver] {
-      if (!Runtime::get().ticksHeld) deliver();
-    });
-    ticks_[found->name] = deliver;
-  } else {
-    throw std::invalid_argument("control " + std::string(control) + " has no such event");
-  }
-}
-
-void FormImpl::load() {
-  if (load_) Runtime::get().deliver(load_);
 }
 
 void FormImpl::show() {
@@ -258,9 +321,9 @@ void FormImpl::prepareFirstPaint() const {
     painter.setFont(widget.font());
     painter.drawText(0, 0, text);
   };
-  controls_.forEach([&draw](std::string_view, ControlKind kind, void* control) {
-    const auto* object = static_cast<const QObject*>(control);
-    switch (kind) {
+  for (const auto& control : model_.all()) {
+    const QObject* object = static_cast<const QtControl&>(*control).object;
+    switch (control->kind) {
       case ControlKind::Label: {
         const auto& label = *static_cast<const LabelWidget*>(object);
         for (const QString& line : label.lines()) draw(label, line);
@@ -280,23 +343,117 @@ void FormImpl::prepareFirstPaint() const {
       default:
         break;
     }
-  });
+  }
 }
 
-bool FormImpl::fireTick(std::string_view timer) {
-  auto* qtimer = static_cast<QTimer*>(static_cast<QObject*>(controls_.find(timer, ControlKind::Timer)));
-  if (!qtimer || !qtimer->isActive() || Runtime::get().exitStatus()) return false;
-  const auto handler = ticks_.find(timer);
-  if (handler != ticks_.end()) handler->second();
-  return true;
+// ---- What the rules change, shown -----------------------------------------------------------------
+
+void FormImpl::showCaption(ControlState& label) {
+  static_cast<LabelWidget*>(static_cast<QtControl&>(label).object)->setCaption(toQString(label.caption));
 }
 
-void FormImpl::stopTimers() {
-  controls_.forEach([](std::string_view, ControlKind kind, void* object) {
-    if (kind == ControlKind::Timer) static_cast<QTimer*>(static_cast<QObject*>(object))->stop();
-  });
+void FormImpl::showSelected(ControlState& option) {
+  static_cast<OptionButtonWidget*>(static_cast<QtControl&>(option).object)->showSelected(option.selected);
 }
 
-QObject* FormImpl::object(std::string_view name) const { return static_cast<QObject*>(controls_.find(name)); }
+void FormImpl::showVisible(ControlState& control) {
+  static_cast<QWidget*>(static_cast<QtControl&>(control).object)->setVisible(control.visible);
+}
+
+void FormImpl::showTop(ControlState& shape, float) {
+  static_cast<ShapeWidget*>(static_cast<QtControl&>(shape).object)->setTop(shape.top);
+}
+
+void FormImpl::showValue(ControlState& bar) {
+  static_cast<ScrollBarWidget*>(static_cast<QtControl&>(bar).object)->showValue(bar.value);
+}
+
+void FormImpl::showHeld(ControlState& state) {
+  auto& control = static_cast<QtControl&>(state);
+  if (control.kind == ControlKind::VScrollBar) {
+    if (control.barHalf == 0) {
+      control.away = false;
+      control.repeat->stop();
+    }
+    static_cast<ScrollBarWidget*>(control.object)->showHeld(control.away ? 0 : control.barHalf, control.barHalf);
+    return;
+  }
+  static_cast<QAbstractButton*>(control.object)->setDown(control.keyHeld);
+}
+
+// The option that is its group's tab stop takes the focus by Tab too, the others only by a click
+// (hidden ones as well).
+void FormImpl::showTabStops() {
+  const std::string focused = focusedName();
+  for (const auto& control : model_.all())
+    if (control->kind == ControlKind::OptionButton)
+      static_cast<QWidget*>(static_cast<QtControl&>(*control).object)
+          ->setFocusPolicy(model_.isTabStop(*control, focused) ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+std::string FormImpl::focusedName() const {
+  const QtControl* focused = controlOf(window_->focusWidget());
+  return focused ? std::string(focused->name) : std::string();
+}
+
+// A widget that takes no focus (a test's picture of a held arrow) is left without it.
+void FormImpl::focus(ControlState& control) {
+  auto* widget = static_cast<QWidget*>(static_cast<QtControl&>(control).object);
+  if (widget->focusPolicy() != Qt::NoFocus) widget->setFocus(focusReason_);
+}
+
+double FormImpl::now() const {
+  const Runtime& runtime = Runtime::get();
+  if (runtime.ticksHeld) return static_cast<double>(runtime.heldClock); // a test's own clock
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void FormImpl::armTimer(ControlState& timer, double firstMs) {
+  static_cast<FormTimer*>(static_cast<QtControl&>(timer).object)->arm(firstMs);
+}
+
+void FormImpl::cancelTimer(ControlState& timer) { static_cast<FormTimer*>(static_cast<QtControl&>(timer).object)->stop(); }
+
+void FormImpl::repeatBar(ControlState& bar, double firstMs, double) {
+  static_cast<QtControl&>(bar).repeat->start(static_cast<int>(firstMs)); // then at kRepeatMs
+}
+
+// ---- The widgets' input ----------------------------------------------------------------------------
+
+bool FormImpl::keyPressed(QtControl* target, const QKeyEvent& event) {
+  const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  const bool backtab = event.key() == Qt::Key_Backtab || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier));
+  if (plain && (backtab || event.key() == Qt::Key_Tab)) {
+    focusReason_ = backtab ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+    model_.tab(backtab);
+    focusReason_ = Qt::OtherFocusReason;
+    return true;
+  }
+  if (!target) return false;
+  const Key key = coreKey(event);
+  // The arrows move the focus within an option group as Tab and Shift+Tab would.
+  focusReason_ = key == Key::Left || key == Key::Up ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+  const bool taken = model_.key(*target, key, event.isAutoRepeat());
+  focusReason_ = Qt::OtherFocusReason;
+  return taken;
+}
+
+bool FormImpl::keyReleased(QtControl& target, const QKeyEvent& event) {
+  if (event.isAutoRepeat()) return coreKey(event) == Key::Space && target.keyHeld;
+  return model_.keyReleased(target, coreKey(event));
+}
+
+void FormImpl::focusLeft(QtControl& control) {
+  if (control.keyHeld) model_.releaseKey();
+}
+
+// Off the half it holds, a held bar shows raised and its repeat pauses; back over it, it goes on.
+void FormImpl::barPointer(QtControl& bar, int half) {
+  if (bar.barHalf == 0) return;
+  const bool away = half != bar.barHalf;
+  if (away == bar.away) return;
+  bar.away = away;
+  showHeld(bar);
+}
 
 } // namespace forms

@@ -1,11 +1,12 @@
 #pragma once
 
-// The toolkit side of a Form: one widget per control, stacked in the layout's drawing order and
-// chained in its tab order, and the wiring of events to handlers. The controls are looked up for
-// property steps by the core's table.
+// The toolkit side of a Form: one widget per control, stacked in the layout's drawing order. The
+// controls' state and what input does to it are the core's FormModel; the widgets show it and hand
+// the user's input to it: the widgets' own rules (a radio button's exclusivity, a scroll bar's step
+// and repeat, a button's Space, the toolkit's tab chain, a timer's pace) are not used.
 
 #include "runtime/forms_runtime.h"
-#include "runtime/core/control_table.h"
+#include "runtime/core/form_model.h"
 #include "runtime_state.h"
 
 #include <QObject>
@@ -13,53 +14,89 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
+class QKeyEvent;
 class QTimer;
 class QWidget;
 
 namespace forms {
 
-class FormImpl {
+class FormInput;
+
+// One control and the toolkit object that shows it: a widget, or the timer of a timer control.
+struct QtControl : ControlState {
+  QObject* object = nullptr;
+  QTimer* repeat = nullptr; // scroll bar: the repeat of a held half
+  bool away = false;        // scroll bar: the pointer is off the half it holds, whose repeat pauses
+};
+
+class FormImpl : public FormView {
  public:
   explicit FormImpl(const FormLayout& layout);
-  ~FormImpl();
+  ~FormImpl() override;
   FormImpl(const FormImpl&) = delete;
   FormImpl& operator=(const FormImpl&) = delete;
 
   QWidget* window() const { return window_.get(); }
   const FormLayout& layout() const { return layout_; }
+  FormModel& model() { return model_; }
 
-  // One property step on the toolkit object of a control (see ControlTable::step).
-  template <class Widget, class Access>
+  template <class Access>
   auto step(std::string_view name, ControlKind kind, const char* property, Access access) {
-    return controls_.step<QObject>(name, kind, property,
-                                   [&access](QObject& object) { return access(static_cast<Widget&>(object)); });
+    return model_.step<QtControl>(name, kind, property, access);
   }
 
-  void on(std::string_view control, Event event, std::function<void()> handler);
-  void load();
+  void load() { model_.load(); }
   void show();
-  bool fireTick(std::string_view timer);
-  void stopTimers();
+  bool fireTick(std::string_view timer) { return model_.fireTick(timer); } // one tick from a test
+  void stopTimers() { model_.stopTimers(); }
 
-  // For tests and tools: the toolkit object of a control, or nullptr.
+  // For tests and tools: the control, or the toolkit object of a control, or nullptr.
+  QtControl* control(std::string_view name) const { return static_cast<QtControl*>(model_.control(name)); }
   QObject* object(std::string_view name) const;
+  // The control that a toolkit object shows, or nullptr.
+  QtControl* controlOf(const QObject* object) const;
+
+  // What the form's rules change, shown.
+  std::unique_ptr<ControlState> makeControl(ControlKind kind) override;
+  void create(ControlState& control) override;
+  void showCaption(ControlState& label) override;
+  void showSelected(ControlState& option) override;
+  void showVisible(ControlState& control) override;
+  void showTop(ControlState& shape, float before) override;
+  void showValue(ControlState& bar) override;
+  void showHeld(ControlState& control) override;
+  void showTabStops() override; // the toolkit's focus policies follow the group's tab stop
+  std::string focusedName() const override;
+  void focus(ControlState& control) override;
+  double now() const override;
+  void armTimer(ControlState& timer, double firstMs) override;
+  void cancelTimer(ControlState& timer) override;
+  void repeatBar(ControlState& bar, double firstMs, double thenMs) override;
+
+  // The widgets' input (FormInput and the widgets' signals).
+  bool keyPressed(QtControl* target, const QKeyEvent& event); // true when taken; target nullptr: the window
+  bool keyReleased(QtControl& target, const QKeyEvent& event);
+  void focusLeft(QtControl& control);
+  void barPointer(QtControl& bar, int half); // 1 over the upper half, -1 over the lower, 0 off both
 
  private:
-  void build();
-  void add(std::string_view name, ControlKind kind, QObject* object);
+  void createWidget(QtControl& control);
+  void wire(QtControl& control);
   void chainTabOrder();
   void prepareFirstPaint() const;
-  QWidget* containerOf(std::string_view name) const;
+  QWidget* containerOf(const ControlState& control) const;
 
   const FormLayout& layout_;
   std::unique_ptr<QWidget> window_;
-  ControlTable controls_; // each object a QObject*
-  std::unordered_map<std::string_view, std::function<void()>> ticks_;
-  std::function<void()> load_;
+  FormModel model_;
+  std::unique_ptr<FormInput> input_;
+  std::unordered_map<const QObject*, QtControl*> controls_;
   QPointer<QWidget> firstFocus_;
+  Qt::FocusReason focusReason_ = Qt::OtherFocusReason; // how the focus that the rules move comes
 };
 
 } // namespace forms

@@ -1,19 +1,12 @@
 #include "form_timer.h"
 
-#include "runtime_state.h"
+#include <algorithm>
+#include <cmath>
 
 namespace forms {
 
-FormTimer::FormTimer(int intervalMs, QObject* parent) : QTimer(parent), schedule_(intervalMs > 0 ? intervalMs : 1) {
-  setTimerType(Qt::PreciseTimer);
-  setInterval(intervalMs);
-}
+FormTimer::FormTimer(QObject* parent) : QTimer(parent) { setTimerType(Qt::PreciseTimer); }
 
-void FormTimer::startInterval() {
-  start();
-  schedule_.start(static_cast<double>(Runtime::get().heldClock));
-}
-
-void FormTimer::ticked() { schedule_.ticked(static_cast<double>(Runtime::get().heldClock)); }
+void FormTimer::arm(double firstMs) { start(static_cast<int>(std::max(0.0, std::round(firstMs)))); }
 
 } // namespace forms

@@ -1,11 +1,13 @@
 #include "scroll_bar_widget.h"
 
-#include "qt_keys.h"
 #include "scroll_bar_style.h"
 #include "style_over_application.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 namespace forms {
@@ -17,19 +19,78 @@ ScrollBarWidget::ScrollBarWidget(const ScrollRange& range, QWidget* parent) : QS
   setPageStep(range.step);
   setValue(-range.value);
   setTracking(false);
-  connect(this, &QAbstractSlider::valueChanged, this, &ScrollBarWidget::changed);
+  connect(this, &QAbstractSlider::valueChanged, this, [this](int value) {
+    if (!showing_) emit valueAsked(-value);
+  });
 }
 
-// Over the negated range inside, raising the value is a step towards the toolkit's minimum.
-void ScrollBarWidget::keyPressEvent(QKeyEvent* event) {
-  switch (keyAction(ControlKind::VScrollBar, coreKey(*event), event->isAutoRepeat())) {
-    case KeyAction::Raise: triggerAction(SliderSingleStepSub); break;
-    case KeyAction::Lower: triggerAction(SliderSingleStepAdd); break;
-    case KeyAction::ToMaximum: triggerAction(SliderToMinimum); break;
-    case KeyAction::ToMinimum: triggerAction(SliderToMaximum); break;
-    default: QScrollBar::keyPressEvent(event); return;
+void ScrollBarWidget::showValue(int layoutValue) {
+  showing_ = true;
+  setValue(-layoutValue);
+  showing_ = false;
+}
+
+void ScrollBarWidget::showHeld(int shown, int held) {
+  if (shown == shown_ && held == held_) return;
+  shown_ = shown;
+  held_ = held;
+  update();
+}
+
+// Over the negated range inside, the upper arrow and the page above the thumb step towards the
+// toolkit's minimum, which raises the value.
+int ScrollBarWidget::halfAt(const QPoint& position) const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  switch (style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, position, this)) {
+    case QStyle::SC_ScrollBarSubLine:
+    case QStyle::SC_ScrollBarSubPage: return 1;
+    case QStyle::SC_ScrollBarAddLine:
+    case QStyle::SC_ScrollBarAddPage: return -1;
+    default: return 0;
+  }
+}
+
+void ScrollBarWidget::mousePressEvent(QMouseEvent* event) {
+  const int half = event->button() == Qt::LeftButton ? halfAt(event->position().toPoint()) : 0;
+  if (half == 0) { // the thumb, or another button: the toolkit's, its value asked of the rules
+    QScrollBar::mousePressEvent(event);
+    return;
   }
   event->accept();
+  emit halfPressed(half > 0);
+}
+
+void ScrollBarWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (held_ == 0) {
+    QScrollBar::mouseMoveEvent(event);
+    return;
+  }
+  event->accept();
+  emit pointerMoved(rect().contains(event->position().toPoint()) ? halfAt(event->position().toPoint()) : 0);
+}
+
+void ScrollBarWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (held_ == 0 || event->button() != Qt::LeftButton) {
+    QScrollBar::mouseReleaseEvent(event);
+    return;
+  }
+  event->accept();
+  emit released();
+}
+
+void ScrollBarWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  option.subControls = QStyle::SC_All;
+  if (held_ != 0) {
+    option.activeSubControls = held_ > 0 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine;
+    if (shown_ != 0) option.state |= QStyle::State_Sunken;
+  } else if (underMouse()) {
+    option.activeSubControls = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, mapFromGlobal(QCursor::pos()), this);
+  }
+  style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
 }
 
 // The toolkit's menu, without "Scroll here" when there is no track to point into.

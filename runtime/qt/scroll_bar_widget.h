@@ -6,12 +6,13 @@
 
 namespace forms {
 
-// A vertical scroll bar whose lower end is its minimum: the upper arrow, the Up key and a thumb
-// dragged upwards raise the value, like a spin box. Inside, the toolkit's bar runs over the
-// negated range. It reports a change on each arrow, track or key step and when a dragged thumb is
-// let go; its keys are the core's (keyboard.h). A bar too short for its thumb to move shows its two arrows alone, each half of its
-// length, with no thumb and no track, so that no drag can jump to an end. A dotted mark shows the
-// focus.
+// A vertical scroll bar whose lower end is its minimum: the upper arrow and the Up key raise the
+// value, like a spin box. Inside, the toolkit's bar runs over the negated range. It shows the value
+// and the held half that the form's rules keep (FormModel) and hands them its pointer's press,
+// moves and release; it steps and repeats nothing itself. A value set from elsewhere (a dragged
+// thumb, its menu, the wheel, an assistive tool) is asked of the rules as valueAsked. A bar too
+// short for its thumb to move shows its two arrows alone, each half of its length, with no thumb
+// and no track, so that no drag can jump to an end. A dotted mark shows the focus.
 class ScrollBarWidget : public QScrollBar {
   Q_OBJECT
 
@@ -19,13 +20,30 @@ class ScrollBarWidget : public QScrollBar {
   ScrollBarWidget(const ScrollRange& range, QWidget* parent);
 
   int layoutValue() const { return -value(); }
+  void showValue(int layoutValue);
+  // The half shown pressed (1 the upper, -1 the lower, 0 none) and the half held, which may be
+  // shown raised while the pointer is off it.
+  void showHeld(int shown, int held);
 
  signals:
-  void changed();
+  void halfPressed(bool upper);
+  void pointerMoved(int half); // while a half is held: the half under the pointer, 0 off both
+  void released();
+  void valueAsked(int layoutValue);
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  int halfAt(const QPoint& position) const;
+
+  bool showing_ = false;
+  int shown_ = 0;
+  int held_ = 0;
 };
 
 } // namespace forms

@@ -1,11 +1,9 @@
 #include "testing.h"
 
 #include "form_impl.h"
-#include "form_timer.h"
 #include "label_widget.h"
 #include "runtime_state.h"
 
-#include <QTimer>
 #include <QWidget>
 
 namespace forms::testing {
@@ -48,32 +46,46 @@ std::vector<HeldTick> advanceTimers(long long ms) {
   std::vector<HeldTick> ticks;
   for (;;) {
     FormImpl* owner = nullptr;
-    FormTimer* next = nullptr;
+    ControlState* next = nullptr;
     for (FormImpl* form : runtime.forms())
-      for (FormTimer* timer : form->window()->findChildren<FormTimer*>(QString(), Qt::FindDirectChildrenOnly))
-        if (timer->isActive() && timer->nextTick() <= until && (!next || timer->nextTick() < next->nextTick())) {
+      for (const auto& timer : form->model().all())
+        if (timer->kind == ControlKind::Timer && timer->running && timer->schedule.due() <= static_cast<double>(until) &&
+            (!next || timer->schedule.due() < next->schedule.due())) {
           owner = form;
-          next = timer;
+          next = timer.get();
         }
     if (!next || runtime.exitStatus()) break;
-    runtime.heldClock = next->nextTick();
-    next->ticked(); // before the handler, which may switch the timer off and on again
-    const std::string name = next->objectName().toStdString();
-    owner->fireTick(name);
-    ticks.push_back({name, runtime.heldClock});
+    runtime.heldClock = static_cast<long long>(next->schedule.due());
+    // Before the handler, which may switch the timer off and on again; a timer of no interval
+    // ticks once a millisecond here.
+    if (next->schedule.ticked(static_cast<double>(runtime.heldClock)) <= static_cast<double>(runtime.heldClock)) {
+      next->schedule = TickSchedule(1);
+      next->schedule.start(static_cast<double>(runtime.heldClock));
+    }
+    owner->fireTick(next->name);
+    ticks.push_back({std::string(next->name), runtime.heldClock});
   }
   runtime.heldClock = until;
   return ticks;
 }
 
 bool timerEnabled(Form& form, std::string_view timer) {
-  auto* qtimer = qobject_cast<QTimer*>(object(form, timer));
-  return qtimer && qtimer->isActive();
+  const QtControl* control = form.impl().control(timer);
+  return control && control->kind == ControlKind::Timer && control->running;
+}
+
+void countClicks(Form& form, std::string_view control, int& count) {
+  QtControl* clicked = form.impl().control(control);
+  if (!clicked) return;
+  clicked->click = [&count, handler = std::move(clicked->click)] {
+    ++count;
+    if (handler) handler();
+  };
 }
 
 int timerInterval(Form& form, std::string_view timer) {
-  auto* qtimer = qobject_cast<QTimer*>(object(form, timer));
-  return qtimer ? qtimer->interval() : -1;
+  const QtControl* control = form.impl().control(timer);
+  return control && control->kind == ControlKind::Timer ? control->timer->intervalMs : -1;
 }
 
 QWidget* window(Form& form) { return form.impl().window(); }

@@ -56,6 +56,8 @@ struct HeldTick {
 };
 std::vector<HeldTick> advanceTimers(long long ms);
 bool timerEnabled(Form& form, std::string_view timer);
+// From now on, each click raised on the control (its handler delivered or not) adds one to `count`.
+void countClicks(Form& form, std::string_view control, int& count);
 int timerInterval(Form& form, std::string_view timer);
 
 QWidget* window(Form& form);
