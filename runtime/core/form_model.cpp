@@ -103,13 +103,17 @@ void FormModel::setCaption(ControlState& label, std::string_view text) {
 }
 
 void FormModel::setSelected(ControlState& option, bool selected) {
-  for (ControlState* member : groupOf(option)) {
+  bool changed = false;
+  for (const auto& control : all_) { // the group, without a list of it: a handler sets options often
+    if (control->kind != ControlKind::OptionButton || control->container != option.container) continue;
+    ControlState* member = control.get();
     const bool after = selectedAfterSet(member->selected, member == &option, selected);
     if (after == member->selected) continue;
     member->selected = after;
     view_.showSelected(*member);
+    changed = true;
   }
-  view_.showTabStops();
+  if (changed) view_.showTabStops();
 }
 
 void FormModel::setVisible(ControlState& control, bool visible) {
@@ -133,14 +137,19 @@ std::vector<ControlState*> FormModel::groupOf(const ControlState& option) const 
   return members;
 }
 
+// Asked for every option after each change of the focus, a selection or a visibility: the group is
+// gathered into the same scratch list each time, which allocates nothing once it has grown.
 bool FormModel::isTabStop(const ControlState& stop, std::string_view focused) const {
   if (stop.kind != ControlKind::OptionButton) return true;
-  const std::vector<ControlState*> members = groupOf(stop);
-  std::vector<GroupMember> state;
-  for (const ControlState* member : members)
-    state.push_back({member->row->top, member->row->left, member->visible, member->selected, member->name == focused});
-  const auto tabStop = groupTabStop(state);
-  return tabStop && members[*tabStop] == &stop;
+  groupScratch_.clear();
+  std::size_t here = 0;
+  for (const auto& member : all_) {
+    if (member->kind != ControlKind::OptionButton || member->container != stop.container) continue;
+    if (member.get() == &stop) here = groupScratch_.size();
+    groupScratch_.push_back({member->row->top, member->row->left, member->visible, member->selected, member->name == focused});
+  }
+  const auto tabStop = groupTabStop(groupScratch_);
+  return tabStop && *tabStop == here;
 }
 
 // ---- Input ---------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "runtime/core/control_table.h"
 #include "runtime/core/form_view.h"
 #include "runtime/core/keyboard.h"
+#include "runtime/core/option_group.h"
 #include "runtime/core/program.h"
 
 #include <functional>
@@ -99,6 +100,7 @@ class FormModel {
   std::function<void()> load_;
   ControlState* keyHeld_ = nullptr;
   ControlState* barHeld_ = nullptr;
+  mutable std::vector<GroupMember> groupScratch_;
 };
 
 // The model of a window, for the property steps (model_steps.cpp); defined by the backend that keeps
