@@ -8,6 +8,7 @@
 #include "runtime/core/keyboard.h"
 #include "runtime/core/layout_extent.h"
 #include "runtime/core/layout_order.h"
+#include "runtime/core/message_box.h"
 #include "runtime/core/option_group.h"
 #include "runtime/core/portable_numbers.h"
 #include "runtime/core/program.h"
@@ -379,6 +380,22 @@ TEST(Keyboard, AScrollBarStaysInItsRangeAndOnlyANewValueIsAChange) {
   EXPECT_EQ(scrolled(range, 15, KeyAction::ToMinimum), std::optional<int>(14));
   EXPECT_EQ(scrolled(ScrollRange{0, 10, 4, 0}, 8, KeyAction::Raise), std::optional<int>(10));
   EXPECT_EQ(scrolled(range, 15, KeyAction::Click), std::nullopt);
+}
+
+// The icon bits of the flags choose the icon; the buttons' bits and the others are not asked.
+TEST(MessageBox, TheFlagsIconBitsChooseItsIcon) {
+  const std::pair<int, MessageIcon> cases[] = {
+      {0, MessageIcon::None},
+      {kCritical, MessageIcon::Critical},
+      {kQuestion, MessageIcon::Question},
+      {kExclamation, MessageIcon::Exclamation},
+      {kInformation, MessageIcon::Information},
+      {kInformation | 4, MessageIcon::Information}, // with Yes and No buttons asked
+      {80, MessageIcon::None},                      // no icon of the four
+      {kCritical | 0x100, MessageIcon::Critical},   // the second button asked to be the default
+  };
+  for (const auto& [flags, icon] : cases) EXPECT_EQ(messageIcon(flags), icon) << flags;
+  EXPECT_EQ(kErrorIcon, MessageIcon::Critical);
 }
 
 TEST(Timers, SwitchingARunningTimerOnAgainKeepsItsPhase) {

@@ -1,5 +1,7 @@
 #include "runtime_state.h"
 
+#include "runtime/core/message_box.h"
+
 #include "form_impl.h"
 #include "geometry.h"
 
@@ -11,14 +13,15 @@
 namespace forms {
 namespace {
 
-QMessageBox::Icon iconOf(int flags) {
-  switch (flags & 0x70) {
-    case 16: return QMessageBox::Critical;
-    case 32: return QMessageBox::Question;
-    case 48: return QMessageBox::Warning;
-    case 64: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+QMessageBox::Icon toolkitIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Critical: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Exclamation: return QMessageBox::Warning;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::None: break;
   }
+  return QMessageBox::NoIcon;
 }
 
 } // namespace
@@ -32,10 +35,9 @@ Program& Program::current() { return Runtime::get(); }
 
 int Runtime::showMessage(std::string_view prompt, int flags, std::string_view title) const {
   if (messageBox) return messageBox(prompt, flags, title);
-  // Only the OK box (flags 0 in the low bits) is offered; the program asks no questions.
-  QMessageBox box(iconOf(flags), toQString(title), toQString(prompt), QMessageBox::Ok, messageParent());
+  QMessageBox box(toolkitIcon(messageIcon(flags)), toQString(title), toQString(prompt), QMessageBox::Ok, messageParent());
   box.exec();
-  return 1; // OK
+  return kMessageAnswer;
 }
 
 void Runtime::end(const RuntimeError& error) {
@@ -43,8 +45,9 @@ void Runtime::end(const RuntimeError& error) {
   if (errorReport) {
     errorReport(error.what());
   } else {
-    QMessageBox::critical(messageParent(), QStringLiteral("Ошибка выполнения"),
-                          QString::fromUtf8(error.what()));
+    QMessageBox box(toolkitIcon(kErrorIcon), toQString(kErrorTitle), QString::fromUtf8(error.what()), QMessageBox::Ok,
+                    messageParent());
+    box.exec();
   }
   QCoreApplication::exit(1);
 }

@@ -1,5 +1,7 @@
 #include "runtime.h"
 
+#include "runtime/core/message_box.h"
+
 #include "form_impl.h"
 #include "page.h"
 
@@ -12,8 +14,6 @@
 
 namespace forms {
 namespace {
-
-constexpr auto kErrorTitle = "Ошибка выполнения";
 
 // Memory kept back for the end of a program that has run out: the exception that carries the news
 // and the report need a little, and without it an exception of the runtime's own would be lost.
@@ -59,10 +59,9 @@ void WebRuntime::end(const RuntimeError& error) {
 }
 
 int ShowMessage(std::string_view prompt, int, std::string_view title) {
-  // Only the OK box is offered; the program asks no questions. The dialog is modal and the handler
-  // goes on at once, as the timers do.
+  // The dialog shows no icon. It is modal and the handler goes on at once, as the timers do.
   page::showDialog("forms-message", title, prompt);
-  return 1; // OK
+  return kMessageAnswer;
 }
 
 struct Application::Impl {};

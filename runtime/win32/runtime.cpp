@@ -1,5 +1,6 @@
 #include "runtime/win32/runtime.h"
 
+#include "runtime/core/message_box.h"
 #include "runtime/core/time_of_day.h"
 #include "runtime/win32/form_impl.h"
 #include "runtime/win32/messages.h"
@@ -11,6 +12,20 @@
 #include <algorithm>
 
 namespace forms {
+namespace {
+
+UINT iconStyle(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Critical: return MB_ICONERROR;
+    case MessageIcon::Question: return MB_ICONQUESTION;
+    case MessageIcon::Exclamation: return MB_ICONWARNING;
+    case MessageIcon::Information: return MB_ICONINFORMATION;
+    case MessageIcon::None: break;
+  }
+  return 0;
+}
+
+} // namespace
 
 std::atomic<bool> Win32Runtime::pulsePending_{false};
 
@@ -67,19 +82,16 @@ void Win32Runtime::end(const RuntimeError& error) {
     errorReport(error.what());
   } else {
     const HWND owner = forms_.empty() ? nullptr : forms_.front()->window();
-    MessageBoxW(owner, toWide(error.what()).c_str(), L"Ошибка выполнения", MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, toWide(error.what()).c_str(), toWide(kErrorTitle).c_str(), MB_OK | iconStyle(kErrorIcon));
   }
   PostQuitMessage(1);
 }
 
 int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
-  // Only the OK box (flags 0 in the low bits) is offered; the program asks no questions.
-  const UINT icon = (flags & 0x70) == 16 ? MB_ICONERROR : (flags & 0x70) == 48 ? MB_ICONWARNING
-                    : (flags & 0x70) == 64                                     ? MB_ICONINFORMATION
-                                                                               : 0;
   FormImpl* shown = FormImpl::shown();
-  MessageBoxW(shown ? shown->window() : nullptr, toWide(prompt).c_str(), toWide(title).c_str(), MB_OK | icon);
-  return 1; // OK
+  MessageBoxW(shown ? shown->window() : nullptr, toWide(prompt).c_str(), toWide(title).c_str(),
+              MB_OK | iconStyle(messageIcon(flags)));
+  return kMessageAnswer;
 }
 
 struct Application::Impl {
