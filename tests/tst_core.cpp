@@ -630,6 +630,22 @@ TEST(Model, InputByTheCoresRules) {
        },
        ""},
       {"a double click is raised", [](Bench& t) { t.model.doubleClicked(t.at("Readout")); }, "double Readout"},
+      {"the wheel steps once a notch, up raising, several notches of one turn each",
+       [](Bench& t) {
+         t.model.wheel(t.at("Depth"), 120);
+         t.model.wheel(t.at("Depth"), -240);
+         t.model.wheel(t.at("Depth"), -120); // at the end: no step past it
+       },
+       "value Depth 6; change Depth 6; value Depth 4; change Depth 4; value Depth 2; change Depth 2; value Depth 0; "
+       "change Depth 0"},
+      {"small turns add up to notches; a turn the other way starts the count anew",
+       [](Bench& t) {
+         for (int i = 0; i < 5; ++i) t.model.wheel(t.at("Depth"), 30); // a touchpad's
+         t.model.wheel(t.at("Depth"), -100);
+         t.model.wheel(t.at("Depth"), 100);
+         t.model.wheel(t.at("Depth"), 20);
+       },
+       "value Depth 6; change Depth 6; value Depth 8; change Depth 8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -62,6 +63,8 @@ class KeyboardAndMouse : public QObject {
   void enterPressesAFocusedButtonOnce();
   void focusMarkShows();
   void menusAreRussian();
+  void wheelStepsTheDiameterANotchAStep_data();
+  void wheelStepsTheDiameterANotchAStep();
   void noticeOnDoubleClickOfTitleOnly();
   void noticeWhileTheBallFalls();
   void noticeIsAnInformationBoxWithOk();
@@ -258,6 +261,35 @@ void KeyboardAndMouse::menusAreRussian() {
   QCOMPARE(texts.size(), 6); // to the ends, a page and a step each way
   for (const QString& text : texts) QVERIFY2(!text.contains(latin) && text.contains(cyrillic), qPrintable(text));
   QCOMPARE(bench.form().scrollBar("VScroll1").value(), 14);
+}
+
+// The wheel over the diameter bar, from 14: a notch (120) a step, up raising; a touchpad's small
+// turns add up to notches, and a turn the other way starts anew.
+void KeyboardAndMouse::wheelStepsTheDiameterANotchAStep_data() {
+  QTest::addColumn<QList<int>>("turns");
+  QTest::addColumn<int>("diameter");
+  QTest::newRow("a notch up") << QList<int>{120} << 15;
+  QTest::newRow("two notches in one turn") << QList<int>{240} << 16;
+  QTest::newRow("past the end") << QList<int>{120, 120, 120} << 16;
+  QTest::newRow("down at the end") << QList<int>{-120} << 14;
+  QTest::newRow("small turns") << QList<int>{40, 40, 30} << 14;
+  QTest::newRow("small turns to a notch") << QList<int>{40, 40, 40} << 15;
+  QTest::newRow("back and forth") << QList<int>{100, -20, 100} << 14;
+}
+
+void KeyboardAndMouse::wheelStepsTheDiameterANotchAStep() {
+  QFETCH(QList<int>, turns);
+  QFETCH(int, diameter);
+  BenchFixture bench;
+  QWidget* bar = bench.widget("VScroll1");
+  const QPointF at = bar->rect().center();
+  for (const int turn : turns) {
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, turn), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(bar, &wheel);
+  }
+  QCOMPARE(bench.form().scrollBar("VScroll1").value(), diameter);
+  QCOMPARE(forms::TextToDouble(bench.caption("D")).value_or(-1), double(diameter)); // its handler ran
 }
 
 void KeyboardAndMouse::noticeOnDoubleClickOfTitleOnly() {

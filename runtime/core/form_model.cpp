@@ -246,6 +246,21 @@ void FormModel::scrollTo(ControlState& bar, int value) {
   if (bar.change) deliver(bar.change);
 }
 
+// A notch up steps the bar as its upper arrow does, one down as its lower. The units are added up,
+// so that a touchpad's stream of small turns steps it as often as a mouse's notches of the same
+// length would; a turn the other way starts the count anew.
+void FormModel::wheel(ControlState& bar, int delta) {
+  if (bar.kind != ControlKind::VScrollBar || ended() || delta == 0) return;
+  if ((delta > 0) != (bar.wheelTurned > 0)) bar.wheelTurned = 0;
+  bar.wheelTurned += delta;
+  while (bar.wheelTurned >= kWheelNotch || bar.wheelTurned <= -kWheelNotch) {
+    const bool up = bar.wheelTurned > 0;
+    bar.wheelTurned -= up ? kWheelNotch : -kWheelNotch;
+    scroll(bar, up ? KeyAction::Raise : KeyAction::Lower);
+    if (ended()) return;
+  }
+}
+
 // The upper half raises the value and the lower half lowers it, at once and then again while held.
 void FormModel::barPressed(ControlState& bar, bool upper) {
   if (bar.kind != ControlKind::VScrollBar || ended()) return;

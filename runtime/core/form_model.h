@@ -24,6 +24,7 @@ namespace forms {
 
 constexpr double kFirstRepeatMs = 500; // a held arrow of a scroll bar steps again after this, as the desktop's
 constexpr double kRepeatMs = 50;       // and then at this pace
+constexpr int kWheelNotch = 120;       // units of a wheel's turn: one notch of a mouse's wheel
 
 class FormModel {
  public:
@@ -77,6 +78,8 @@ class FormModel {
   bool tab(bool backwards); // Tab or Shift+Tab round the chain; false when no stop can take the focus
   void scroll(ControlState& bar, KeyAction action);
   void scrollTo(ControlState& bar, int value); // an assistive tool's value, kept within the range
+  // The wheel turned over a bar by `delta` units, 120 a notch, up or away from the user positive.
+  void wheel(ControlState& bar, int delta);
   void barPressed(ControlState& bar, bool upper);
   void barRepeatDue(ControlState& bar); // the backend's repeat of a held half, unless ticks are held
   bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held

@@ -269,7 +269,8 @@ void FormImpl::wire(QtControl& control) {
       });
       QObject::connect(bar, &ScrollBarWidget::pointerMoved, bar, [this, &control](int half) { barPointer(control, half); });
       QObject::connect(bar, &ScrollBarWidget::released, bar, [this, &control] { model_.barReleased(control); });
-      // A value from elsewhere (its menu, the wheel, an assistive tool) goes by the rules too.
+      QObject::connect(bar, &ScrollBarWidget::wheeled, bar, [this, &control](int delta) { model_.wheel(control, delta); });
+      // A value from elsewhere (its menu, an assistive tool) goes by the rules too.
       QObject::connect(bar, &ScrollBarWidget::valueAsked, bar, [this, &control](int value) {
         model_.scrollTo(control, value);
         showValue(control); // what the rules did not take goes back

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionSlider>
+#include <QWheelEvent>
 
 namespace forms {
 
@@ -77,6 +78,15 @@ void ScrollBarWidget::mouseReleaseEvent(QMouseEvent* event) {
   }
   event->accept();
   emit released();
+}
+
+// The wheel's turn up or away raises the value; a wheel turned sideways counts as well, as the
+// toolkit's bar counts it.
+void ScrollBarWidget::wheelEvent(QWheelEvent* event) {
+  const QPoint turned = event->angleDelta();
+  const int delta = (turned.y() != 0 ? turned.y() : turned.x()) * (event->inverted() ? -1 : 1);
+  event->accept();
+  emit wheeled(delta);
 }
 
 void ScrollBarWidget::paintEvent(QPaintEvent*) {

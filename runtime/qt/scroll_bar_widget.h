@@ -9,8 +9,8 @@ namespace forms {
 // A vertical scroll bar whose lower end is its minimum: the upper arrow and the Up key raise the
 // value, like a spin box. Inside, the toolkit's bar runs over the negated range. It shows the value
 // and the held half that the form's rules keep (FormModel) and hands them its pointer's press,
-// moves and release; it steps and repeats nothing itself. A value set from elsewhere (a dragged
-// thumb, its menu, the wheel, an assistive tool) is asked of the rules as valueAsked. A bar too
+// moves and release and its wheel's turns; it steps and repeats nothing itself. A value set from
+// elsewhere (a dragged thumb, its menu, an assistive tool) is asked of the rules as valueAsked. A bar too
 // short for its thumb to move shows its two arrows alone, each half of its length, with no thumb
 // and no track, so that no drag can jump to an end. A dotted mark shows the focus.
 class ScrollBarWidget : public QScrollBar {
@@ -30,6 +30,7 @@ class ScrollBarWidget : public QScrollBar {
   void pointerMoved(int half); // while a half is held: the half under the pointer, 0 off both
   void released();
   void valueAsked(int layoutValue);
+  void wheeled(int delta); // the wheel turned over it: 120 a notch, up positive
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -37,6 +38,7 @@ class ScrollBarWidget : public QScrollBar {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   int halfAt(const QPoint& position) const;

@@ -79,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_repeat(int index, int upper) {
 
 EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up) {
   guarded([&] {
-    if (auto* form = window()) form->barRepeated(index, up != 0);
+    if (auto* form = window()) form->wheelNotch(index, up != 0);
     return 0;
   });
 }

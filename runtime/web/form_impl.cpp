@@ -398,8 +398,8 @@ void FormImpl::barPressed(int index, bool upper) {
   if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
 }
 
-void FormImpl::barRepeated(int index, bool upper) {
-  if (WebControl* bar = at(index)) model_.scroll(*bar, upper ? KeyAction::Raise : KeyAction::Lower);
+void FormImpl::wheelNotch(int index, bool up) {
+  if (WebControl* bar = at(index)) model_.wheel(*bar, up ? kWheelNotch : -kWheelNotch);
 }
 
 // The half that is held is the model's: a repeat that comes after its release steps nothing.

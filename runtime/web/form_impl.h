@@ -77,7 +77,9 @@ class FormImpl : public FormView {
   void releaseHeld();
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
-  void barRepeated(int index, bool upper); // still held, or a notch of the wheel
+  // The wheel over a bar: each of the page's wheel events is one notch, whatever its delta (the page
+  // is told no notch's size).
+  void wheelNotch(int index, bool up);
   void barRepeatDue(int index, bool upper); // the page's repeat timer of a held half, unless ticks are held
   bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
   void barReleased(int index);

@@ -671,7 +671,7 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       break;
     case WM_MOUSEWHEEL:
       if (kind == ControlKind::VScrollBar) {
-        model_.scroll(control, GET_WHEEL_DELTA_WPARAM(w) > 0 ? KeyAction::Raise : KeyAction::Lower);
+        model_.wheel(control, GET_WHEEL_DELTA_WPARAM(w)); // in notches of WHEEL_DELTA, 120
         return 0;
       }
       break;
