@@ -1,6 +1,7 @@
 #include "bench_fixture.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
@@ -66,4 +67,18 @@ QRect scrollBarPartRect(QScrollBar* bar, QStyle::SubControl part) {
   option.pageStep = bar->pageStep();
   option.upsideDown = bar->invertedAppearance();
   return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar);
+}
+
+void mouseDoubleClick(QWidget* widget, QPoint at) {
+  if (at.isNull()) at = widget->rect().center();
+  const QPointF global = widget->mapToGlobal(QPointF(at));
+  QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), global, Qt::LeftButton, held, Qt::NoModifier);
+    event.setTimestamp(static_cast<quint64>(++QTest::lastMouseTimestamp));
+    QApplication::sendEvent(widget, &event);
+  }
+  QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }

@@ -27,6 +27,10 @@ inline char* QTest::toString<std::string>(const std::string& text) {
 // The centre of one of a scroll bar's parts (an arrow, the thumb), as the style draws it.
 QPoint scrollBarPart(QScrollBar* bar, QStyle::SubControl part);
 QRect scrollBarPartRect(QScrollBar* bar, QStyle::SubControl part);
+// A double click of the left button as the toolkit hands it to a widget: a press and its release,
+// then the second press as a double-click event and its release, a millisecond apart each, clear of
+// the test's presses before and after (QTest's time stamps).
+void mouseDoubleClick(QWidget* widget, QPoint at = {});
 
 struct RecordedMessage {
   std::string prompt;

@@ -484,6 +484,7 @@ struct Bench {
         view.log.push_back(std::string("click ") + name + (model.control(name)->selected ? " (selected)" : ""));
       });
     model.on("Readout", Event::DoubleClick, [this] { view.log.push_back("double Readout"); });
+    model.on("Readout", Event::Click, [this] { view.log.push_back("click Readout"); });
     model.on("Depth", Event::Change, [this] { view.log.push_back("change Depth " + std::to_string(model.control("Depth")->value)); });
     model.on("Clock", Event::Tick, [this] { view.log.push_back("tick Clock"); });
     model.on("Bench", Event::Load, [this] { view.log.push_back("load"); });
@@ -630,6 +631,29 @@ TEST(Model, InputByTheCoresRules) {
        },
        ""},
       {"a double click is raised", [](Bench& t) { t.model.doubleClicked(t.at("Readout")); }, "double Readout"},
+      {"a label's click comes on the release inside it, after a press on it",
+       [](Bench& t) {
+         ControlState& readout = t.at("Readout");
+         t.model.pointerPressed(readout, 0, 5, 5, {});
+         t.model.pointerReleased(readout, false); // let go outside
+         t.model.pointerReleased(readout, true);  // no press before it
+         t.model.pointerPressed(readout, 2000, 5, 5, {});
+         t.model.pointerReleased(readout, true);
+       },
+       "click Readout"},
+      {"a second press within the time and reach is the double click, and its release no click",
+       [](Bench& t) {
+         ControlState& readout = t.at("Readout");
+         const DoubleClickReach reach{400, 2, 3};
+         for (const auto& [ms, x, y] : {std::array{0, 5, 5}, {400, 7, 2}, {450, 7, 2}, {1000, 5, 5}, {1500, 5, 5},
+                                        {3000, 5, 5}, {3100, 8, 5}, {5000, 5, 5}, {5100, 5, 9}}) {
+           t.model.pointerPressed(readout, ms, x, y, reach);
+           t.model.pointerReleased(readout, true);
+         }
+       },
+       "click Readout; double Readout; click Readout; " // a third press starts anew
+       "click Readout; click Readout; "                 // too late
+       "click Readout; click Readout; click Readout; click Readout"}, // too far across, too far down
       {"the wheel steps once a notch, up raising, several notches of one turn each",
        [](Bench& t) {
          t.model.wheel(t.at("Depth"), 120);

@@ -129,7 +129,7 @@ const std::vector<Handler>& handlers() {
       {"ownership notice",
        true,
        nullptr,
-       [](BenchFixture& bench) { QTest::mouseDClick(bench.widget("Label9"), Qt::LeftButton); },
+       [](BenchFixture& bench) { mouseDoubleClick(bench.widget("Label9")); },
        [](Snapshot& s) { ++s.notices; },
        {}},
       {"change of VScroll1",
@@ -279,7 +279,7 @@ void FailureInjection::everyStepOfEveryHandler() {
   // Nothing runs any more: no click, double-click or tick reaches a handler.
   forms::testing::failPropertyStep(0);
   for (const char* button : {"Command1", "Command2", "Command3"}) click(bench, button);
-  QTest::mouseDClick(bench.widget("Label9"), Qt::LeftButton);
+  mouseDoubleClick(bench.widget("Label9"));
   QVERIFY(!bench.tick("Timer1"));
   QVERIFY(!bench.tick("Timer2"));
   QCOMPARE(forms::testing::propertyStepsSince(), 0L);

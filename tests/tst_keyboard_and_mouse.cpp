@@ -26,7 +26,7 @@ std::string snapshot(BenchFixture& bench) {
 }
 
 void doubleClick(QWidget* widget, QPoint at = {}) {
-  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, at.isNull() ? widget->rect().center() : at);
+  mouseDoubleClick(widget, at);
 }
 
 // A key pressed and let go where the focus is, as the keyboard delivers it.
@@ -65,6 +65,7 @@ class KeyboardAndMouse : public QObject {
   void menusAreRussian();
   void wheelStepsTheDiameterANotchAStep_data();
   void wheelStepsTheDiameterANotchAStep();
+  void labelClickOnReleaseInsideIt();
   void noticeOnDoubleClickOfTitleOnly();
   void noticeWhileTheBallFalls();
   void noticeIsAnInformationBoxWithOk();
@@ -290,6 +291,24 @@ void KeyboardAndMouse::wheelStepsTheDiameterANotchAStep() {
   }
   QCOMPARE(bench.form().scrollBar("VScroll1").value(), diameter);
   QCOMPARE(forms::TextToDouble(bench.caption("D")).value_or(-1), double(diameter)); // its handler ran
+}
+
+// A label's click comes when the button is let go inside it, after a press on it; a double click
+// is one click and then the double click, its second release no click.
+void KeyboardAndMouse::labelClickOnReleaseInsideIt() {
+  BenchFixture bench;
+  std::string heard;
+  bench.form().on("Label9", forms::Event::Click, [&] { heard += "click "; });
+  bench.form().on("Label9", forms::Event::DoubleClick, [&] { heard += "double "; });
+  QWidget* title = bench.widget("Label9");
+  QTest::mouseClick(title, Qt::LeftButton);
+  QCOMPARE(heard, std::string("click "));
+  QTest::mousePress(title, Qt::LeftButton);
+  QTest::mouseRelease(title, Qt::LeftButton, Qt::NoModifier, QPoint(-5, title->height() / 2)); // let go outside
+  QTest::mouseRelease(bench.widget("Label1"), Qt::LeftButton); // pressed elsewhere
+  QCOMPARE(heard, std::string("click "));
+  mouseDoubleClick(title);
+  QCOMPARE(heard, std::string("click click double "));
 }
 
 void KeyboardAndMouse::noticeOnDoubleClickOfTitleOnly() {

@@ -330,7 +330,7 @@ class Bench {
                           scrollBarPart(bar, event.arg > 0 ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine));
         break;
       case Kind::ScrollKey: QTest::keyClick(bar, Qt::Key(event.arg)); break;
-      case Kind::TitleDoubleClick: QTest::mouseDClick(fixture_.widget("Label9"), Qt::LeftButton); break;
+      case Kind::TitleDoubleClick: mouseDoubleClick(fixture_.widget("Label9")); break;
       case Kind::StopwatchTick: stopwatchTicked_ = fixture_.tick("Timer1"); break;
       case Kind::FallTicks:
         for (int i = 0; i < event.arg; ++i) fixture_.tick("Timer2");

@@ -101,7 +101,7 @@ void NativeWindow::noticeIsModalOverTheWindow() {
     blocked = bench.timersOff();
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
-  QTest::mouseDClick(bench.widget("Label9"), Qt::LeftButton);
+  mouseDoubleClick(bench.widget("Label9"));
   QVERIFY(box);
   QVERIFY(exposed);
   QCOMPARE(parent, bench.window()->windowHandle());

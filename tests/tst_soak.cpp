@@ -74,7 +74,7 @@ void Soak::aLongDayAcrossMidnight() {
     }
     // One run: maybe a temperature, start, a fall of 5 s to 4 min, stop; then resume or reset.
     if (bench.visibleOptions() == "1234" && random() % 2) QTest::mouseClick(bench.option(1 + random() % 4), Qt::LeftButton);
-    if (random() % 10 == 0) QTest::mouseDClick(bench.widget("Label9"), Qt::LeftButton);
+    if (random() % 10 == 0) mouseDoubleClick(bench.widget("Label9"));
     setClock();
     click(bench, "Command1");
     startedAt = hundredths;

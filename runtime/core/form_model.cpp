@@ -4,6 +4,7 @@
 #include "runtime/core/option_group.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -162,6 +163,22 @@ void FormModel::clicked(ControlState& target) {
 
 void FormModel::doubleClicked(ControlState& target) {
   if (!ended() && target.doubleClick) deliver(target.doubleClick);
+}
+
+void FormModel::pointerPressed(ControlState& target, double ms, int x, int y, const DoubleClickReach& reach) {
+  if (ended()) return;
+  const bool twice = lastPress_.control == &target && ms >= lastPress_.ms && ms - lastPress_.ms <= reach.ms &&
+                     std::abs(x - lastPress_.x) <= reach.across && std::abs(y - lastPress_.y) <= reach.down;
+  pointerHeld_ = &target;
+  pressedTwice_ = twice;
+  lastPress_ = twice ? Press{} : Press{&target, ms, x, y}; // a third press starts anew
+  if (twice) doubleClicked(target);
+}
+
+void FormModel::pointerReleased(ControlState& target, bool inside) {
+  const bool held = std::exchange(pointerHeld_, nullptr) == &target;
+  const bool twice = std::exchange(pressedTwice_, false);
+  if (held && inside && !twice) clicked(target);
 }
 
 bool FormModel::key(ControlState& target, Key key, bool autoRepeat) {

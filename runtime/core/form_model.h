@@ -26,6 +26,14 @@ constexpr double kFirstRepeatMs = 500; // a held arrow of a scroll bar steps aga
 constexpr double kRepeatMs = 50;       // and then at this pace
 constexpr int kWheelNotch = 120;       // units of a wheel's turn: one notch of a mouse's wheel
 
+// The platform's setting for a double click: the most milliseconds between its two presses, and the
+// most pixels the second may lie from the first, across and down.
+struct DoubleClickReach {
+  double ms = 500;
+  int across = 2;
+  int down = 2;
+};
+
 class FormModel {
  public:
   FormModel(const FormLayout& layout, FormView& view, Program& program);
@@ -72,6 +80,12 @@ class FormModel {
   // Input.
   void clicked(ControlState& target);
   void doubleClicked(ControlState& target);
+  // A pointer's left button on a label or a frame, at `ms` of the event's clock and at a place in
+  // the control, in pixels: a press that comes on the same control within the platform's double-click
+  // time and reach of the one before is a double click; a release inside the control that the press
+  // was on raises its click, but for the press of a double click.
+  void pointerPressed(ControlState& target, double ms, int x, int y, const DoubleClickReach& reach);
+  void pointerReleased(ControlState& target, bool inside);
   bool key(ControlState& target, Key key, bool autoRepeat); // true when the key was taken
   bool keyReleased(ControlState& target, Key key);
   void releaseKey(); // a control held by Space let go without a click (the focus left it)
@@ -104,6 +118,14 @@ class FormModel {
   ControlState* keyHeld_ = nullptr;
   ControlState* barHeld_ = nullptr;
   mutable std::vector<GroupMember> groupScratch_;
+  struct Press {
+    const ControlState* control = nullptr;
+    double ms = 0;
+    int x = 0, y = 0;
+  };
+  Press lastPress_;                    // the press that a second one may make a double click
+  ControlState* pointerHeld_ = nullptr; // a label or frame the pointer's button went down on
+  bool pressedTwice_ = false;          // and that press was a double click's
 };
 
 // The model of a window, for the property steps (model_steps.cpp); defined by the backend that keeps

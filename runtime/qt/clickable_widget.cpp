@@ -4,12 +4,14 @@
 
 namespace forms {
 
-void ClickableWidget::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+void ClickableWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit pressed(static_cast<double>(event->timestamp()), event->globalPosition().toPoint());
 }
 
-void ClickableWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit doubleClicked();
+void ClickableWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void ClickableWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit released(rect().contains(event->position().toPoint()));
 }
 
 } // namespace forms

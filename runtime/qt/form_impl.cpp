@@ -23,12 +23,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
 
@@ -256,9 +258,13 @@ void FormImpl::wire(QtControl& control) {
     case ControlKind::Label:
     case ControlKind::Frame: {
       auto* clickable = static_cast<ClickableWidget*>(object);
-      QObject::connect(clickable, &ClickableWidget::clicked, clickable, [this, &control] { model_.clicked(control); });
-      QObject::connect(clickable, &ClickableWidget::doubleClicked, clickable,
-                       [this, &control] { model_.doubleClicked(control); });
+      QObject::connect(clickable, &ClickableWidget::pressed, clickable, [this, &control](double ms, QPoint at) {
+        const QStyleHints& hints = *QGuiApplication::styleHints(); // the desktop's setting
+        const int reach = hints.mouseDoubleClickDistance();
+        model_.pointerPressed(control, ms, at.x(), at.y(), {static_cast<double>(hints.mouseDoubleClickInterval()), reach, reach});
+      });
+      QObject::connect(clickable, &ClickableWidget::released, clickable,
+                       [this, &control](bool inside) { model_.pointerReleased(control, inside); });
       break;
     }
     case ControlKind::VScrollBar: {
