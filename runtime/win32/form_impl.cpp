@@ -619,15 +619,14 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
     case WM_LBUTTONDBLCLK: {
       if (Win32Runtime::get().exitStatus()) return 0;
       if (kind == ControlKind::Label || kind == ControlKind::Frame) {
-        // Two presses close in time and place are a double click, whatever the class's style.
-        const DWORD time = static_cast<DWORD>(GetMessageTime());
-        const POINT at{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
-        const bool twice = control.lastDown != 0 && time - control.lastDown <= GetDoubleClickTime() &&
-                           std::abs(at.x - control.lastDownAt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-                           std::abs(at.y - control.lastDownAt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-        control.lastDown = twice ? 0 : time;
-        control.lastDownAt = at;
-        if (twice) model_.doubleClicked(control);
+        // Held until it is let go, for its click; a double click is the rules', from Windows' setting
+        // (its rectangle centred on the first press), whatever the class's style.
+        SetCapture(window);
+        control.captured = true;
+        const DoubleClickReach reach{static_cast<double>(GetDoubleClickTime()), GetSystemMetrics(SM_CXDOUBLECLK) / 2,
+                                     GetSystemMetrics(SM_CYDOUBLECLK) / 2};
+        model_.pointerPressed(control, static_cast<double>(static_cast<DWORD>(GetMessageTime())), GET_X_LPARAM(l),
+                              GET_Y_LPARAM(l), reach);
         return 0;
       }
       if (kind == ControlKind::VScrollBar) {
@@ -645,7 +644,7 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (control.captured && kind != ControlKind::VScrollBar && control.pressed != inside(l)) {
+      if (control.captured && takesFocus(kind) && kind != ControlKind::VScrollBar && control.pressed != inside(l)) {
         control.pressed = !control.pressed;
         InvalidateRect(window, nullptr, FALSE);
       }
@@ -653,8 +652,10 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
     case WM_LBUTTONUP:
       if (control.captured) {
         const bool click = control.pressed && kind != ControlKind::VScrollBar;
+        const bool letGoInside = inside(l);
         ReleaseCapture();
         if (click) model_.clicked(control);
+        if (kind == ControlKind::Label || kind == ControlKind::Frame) model_.pointerReleased(control, letGoInside);
       }
       return 0;
     case WM_CAPTURECHANGED:

@@ -40,8 +40,6 @@ struct Win32Control : ControlState {
   bool pressed = false;  // held by the mouse, which is over it
   bool captured = false; // the mouse went down on it and is not yet let go
   UINT repeatMs = 0;     // scroll bar: the pace of its repeat while held
-  DWORD lastDown = 0;    // label: the time and place of the last press, for a double click
-  POINT lastDownAt{};
 };
 
 class FormImpl : public FormView {
