@@ -62,34 +62,32 @@
     event.preventDefault();
     if (event.deltaY) Module._forms_bar_wheel(number(element), event.deltaY < 0 ? 1 : 0);
   }, {passive: false});
+  // A label's or a frame's click and double click are the program's, from the presses and releases
+  // of a mouse, a finger or a pen: a press held until it is let go, inside the control or not. No
+  // system setting reaches the page: a double click's presses come within half a second and a few
+  // pixels, a finger's within its width.
+  const clickedAlone = (element) => element.classList.contains('label') || element.classList.contains('frame');
+  document.addEventListener('pointerdown', (event) => {
+    const element = controlOf(event.target);
+    if (!running() || !element || !event.isPrimary || event.button !== 0 || !clickedAlone(element)) return;
+    const index = number(element), pointer = event.pointerId;
+    const reach = event.pointerType === 'mouse' ? 4 : 24;
+    Module._forms_pointer_press(index, event.timeStamp, Math.round(event.clientX), Math.round(event.clientY), 500, reach);
+    const release = (ended) => {
+      if (ended.pointerId !== pointer) return;
+      for (const type of ['pointerup', 'pointercancel']) element.removeEventListener(type, release);
+      const box = element.getBoundingClientRect();
+      const inside = ended.type === 'pointerup' && ended.clientX >= box.left && ended.clientX < box.right &&
+                     ended.clientY >= box.top && ended.clientY < box.bottom;
+      Module._forms_pointer_release(index, inside ? 1 : 0);
+    };
+    for (const type of ['pointerup', 'pointercancel']) element.addEventListener(type, release);
+    try { element.setPointerCapture(pointer); } catch (error) { /* a pointer already gone lets go at once */ }
+  });
   document.addEventListener('click', (event) => {
     const element = controlOf(event.target);
-    if (running() && element && !element.classList.contains('scroll-bar')) Module._forms_click(number(element));
-  });
-  // Two taps of a finger or a pen on one control are its double click, as two clicks of the mouse;
-  // a browser that makes a double click of them as well is not heard twice.
-  const kDoubleTapMs = 500, kDoubleTapReach = 24;
-  let lastTap = null, lastDoubleTap = -Infinity;
-  document.addEventListener('pointerup', (event) => {
-    if (event.pointerType === 'mouse' || !event.isPrimary) return;
-    const element = controlOf(event.target);
-    if (!running() || !element) {
-      lastTap = null;
-      return;
-    }
-    if (lastTap && lastTap.element === element && event.timeStamp - lastTap.time < kDoubleTapMs &&
-        Math.hypot(event.clientX - lastTap.x, event.clientY - lastTap.y) < kDoubleTapReach) {
-      lastTap = null;
-      lastDoubleTap = event.timeStamp;
-      Module._forms_double_click(number(element));
-    } else {
-      lastTap = {element, time: event.timeStamp, x: event.clientX, y: event.clientY};
-    }
-  });
-  document.addEventListener('dblclick', (event) => {
-    const element = controlOf(event.target);
-    if (event.timeStamp - lastDoubleTap < 2 * kDoubleTapMs) return;
-    if (running() && element) Module._forms_double_click(number(element));
+    if (running() && element && !element.classList.contains('scroll-bar') && !clickedAlone(element))
+      Module._forms_click(number(element));
   });
   document.addEventListener('keydown', (event) => {
     // WebKitGTK gives Shift+Tab (GTK's ISO_Left_Tab) no key value, only the key's code.

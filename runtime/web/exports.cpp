@@ -34,9 +34,16 @@ EMSCRIPTEN_KEEPALIVE void forms_click(int index) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_double_click(int index) {
+EMSCRIPTEN_KEEPALIVE void forms_pointer_press(int index, double ms, int x, int y, double doubleMs, int reach) {
   guarded([&] {
-    if (auto* form = window()) form->doubleClicked(index);
+    if (auto* form = window()) form->pointerPressed(index, ms, x, y, {doubleMs, reach, reach});
+    return 0;
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE void forms_pointer_release(int index, int inside) {
+  guarded([&] {
+    if (auto* form = window()) form->pointerReleased(index, inside != 0);
     return 0;
   });
 }

@@ -376,8 +376,12 @@ void FormImpl::clicked(int index) {
   if (WebControl* target = at(index)) model_.clicked(*target);
 }
 
-void FormImpl::doubleClicked(int index) {
-  if (WebControl* target = at(index)) model_.doubleClicked(*target);
+void FormImpl::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
+  if (WebControl* target = at(index)) model_.pointerPressed(*target, ms, x, y, reach);
+}
+
+void FormImpl::pointerReleased(int index, bool inside) {
+  if (WebControl* target = at(index)) model_.pointerReleased(*target, inside);
 }
 
 bool FormImpl::key(int index, Key key, bool autoRepeat) {

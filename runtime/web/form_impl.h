@@ -69,7 +69,8 @@ class FormImpl : public FormView {
 
   // The page's events, by the control's number.
   void clicked(int index);
-  void doubleClicked(int index);
+  void pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach); // a label's or frame's
+  void pointerReleased(int index, bool inside);
   bool key(int index, Key key, bool autoRepeat); // true when the key was taken
   bool keyReleased(int index, Key key);
   // The key-up that Space's press waits for will not come (the focus went elsewhere): the control
