@@ -284,7 +284,7 @@ void FormImpl::wire(QtControl& control) {
       control.repeat = new QTimer(bar);
       control.repeat->setTimerType(Qt::PreciseTimer);
       QObject::connect(control.repeat, &QTimer::timeout, bar, [this, &control] {
-        control.repeat->setInterval(static_cast<int>(kRepeatMs));
+        control.repeat->setInterval(control.repeatMs);
         if (!control.away) model_.barRepeatDue(control);
       });
       break;
@@ -421,8 +421,10 @@ void FormImpl::armTimer(ControlState& timer, double firstMs) {
 
 void FormImpl::cancelTimer(ControlState& timer) { static_cast<FormTimer*>(static_cast<QtControl&>(timer).object)->stop(); }
 
-void FormImpl::repeatBar(ControlState& bar, double firstMs, double) {
-  static_cast<QtControl&>(bar).repeat->start(static_cast<int>(firstMs)); // then at kRepeatMs
+void FormImpl::repeatBar(ControlState& state, double firstMs, double thenMs) {
+  auto& bar = static_cast<QtControl&>(state);
+  bar.repeatMs = static_cast<int>(thenMs);
+  bar.repeat->start(static_cast<int>(firstMs));
 }
 
 // ---- The widgets' input ----------------------------------------------------------------------------

@@ -29,7 +29,8 @@ class FormInput;
 // One control and the toolkit object that shows it: a widget, or the timer of a timer control.
 struct QtControl : ControlState {
   QObject* object = nullptr;
-  QTimer* repeat = nullptr; // scroll bar: the repeat of a held half
+  QTimer* repeat = nullptr; // scroll bar: the repeat of a held half, and its pace after the first
+  int repeatMs = 0;
   bool away = false;        // scroll bar: the pointer is off the half it holds, whose repeat pauses
 };
 
