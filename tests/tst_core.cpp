@@ -631,6 +631,12 @@ TEST(Model, InputByTheCoresRules) {
        },
        ""},
       {"a double click is raised", [](Bench& t) { t.model.doubleClicked(t.at("Readout")); }, "double Readout"},
+      {"the focused control hidden: the focus goes on first, as Tab takes it; another hidden keeps it",
+       [](Bench& t) {
+         t.model.setVisible(t.at("Left"), false);
+         t.model.setVisible(t.at("Right"), false);
+       },
+       "visible Left 0; focus Below; visible Right 0"},
       {"a label's click comes on the release inside it, after a press on it",
        [](Bench& t) {
          ControlState& readout = t.at("Readout");

@@ -117,9 +117,12 @@ void FormModel::setSelected(ControlState& option, bool selected) {
   if (changed) view_.showTabStops();
 }
 
+// The focus of a control that is hidden goes on to the next stop of the chain, as Tab takes it,
+// before the platform hides it and moves the focus by a rule of its own.
 void FormModel::setVisible(ControlState& control, bool visible) {
   if (control.visible == visible) return;
   control.visible = visible;
+  if (!visible && view_.focusedName() == control.name) tab(false);
   view_.showVisible(control);
   view_.showTabStops();
 }
