@@ -419,7 +419,10 @@ class RecordingView : public FormView {
   }
   void showValue(ControlState& bar) override { write("value", bar, std::to_string(bar.value)); }
   void showHeld(ControlState& control) override {
-    write("held", control, std::to_string(control.kind == ControlKind::VScrollBar ? control.barHalf : control.keyHeld));
+    if (control.kind == ControlKind::VScrollBar)
+      write("held", control, std::to_string(control.barHalf) + (control.barAway ? " away" : ""));
+    else
+      write("held", control, std::to_string(control.keyHeld));
   }
   std::string focusedName() const override { return focused; }
   void focus(ControlState& control) override {
@@ -593,6 +596,42 @@ TEST(Model, InputByTheCoresRules) {
        },
        "focus Depth; held Depth -1; value Depth 2; change Depth 2; repeat Depth 500/50; value Depth 0; "
        "change Depth 0; held Depth 0"},
+      {"a held half pauses while the pointer is off it and goes on when it is back; let go, it rests",
+       [](Bench& t) {
+         t.model.barPressed(t.at("Depth"), true);
+         t.model.barPointer(t.at("Depth"), -1); // onto the other half
+         t.model.barRepeatDue(t.at("Depth"));
+         t.model.barPointer(t.at("Depth"), 0); // off the bar: still away
+         EXPECT_TRUE(t.model.repeatHeldBar());
+         t.model.barPointer(t.at("Depth"), 1);
+         t.model.barRepeatDue(t.at("Depth"));
+         t.model.barPointer(t.at("Depth"), 0);
+         t.model.barReleased(t.at("Depth")); // the capture lost
+         t.model.barPointer(t.at("Depth"), 1);
+         t.model.barRepeatDue(t.at("Depth"));
+       },
+       "focus Depth; held Depth 1; value Depth 6; change Depth 6; repeat Depth 500/50; held Depth 1 away; "
+       "held Depth 1; value Depth 8; change Depth 8; held Depth 1 away; held Depth 0"},
+      {"an assistive tool's press is a click on a shown button or option, the focus moved to it",
+       [](Bench& t) {
+         EXPECT_TRUE(t.model.press(t.at("Left")));
+         EXPECT_TRUE(t.model.press(t.at("Go")));
+         t.model.setVisible(t.at("Below"), false);
+         EXPECT_FALSE(t.model.press(t.at("Below")));
+         EXPECT_FALSE(t.model.press(t.at("Readout")));
+         EXPECT_FALSE(t.model.press(t.at("Depth")));
+         program().deliver([] { throw RuntimeError("stop"); });
+         EXPECT_FALSE(t.model.press(t.at("Go")));
+       },
+       "focus Left; selected Left 1; selected Right 0; click Left (selected); focus Go; click Go; visible Below 0"},
+      {"an assistive tool's value is kept within the range and only a new one is a change",
+       [](Bench& t) {
+         t.model.scrollTo(t.at("Depth"), 7);
+         t.model.scrollTo(t.at("Depth"), 7);
+         t.model.scrollTo(t.at("Depth"), 99);
+         t.model.scrollTo(t.at("Depth"), -3);
+       },
+       "value Depth 7; change Depth 7; value Depth 10; change Depth 10; value Depth 0; change Depth 0"},
       {"with the ticks held only the test's repeat steps a held half",
        [](Bench& t) {
          program().ticksHeld = true;

@@ -151,6 +151,15 @@ void FormModel::clicked(ControlState& target) {
   if (target.click) deliver(target.click);
 }
 
+bool FormModel::press(ControlState& target) {
+  if (ended() || !target.visible) return false;
+  if (target.kind != ControlKind::CommandButton && target.kind != ControlKind::OptionButton) return false;
+  view_.focus(target);
+  view_.showTabStops();
+  clicked(target);
+  return true;
+}
+
 void FormModel::doubleClicked(ControlState& target) {
   if (!ended() && target.doubleClick) deliver(target.doubleClick);
 }
@@ -228,6 +237,15 @@ void FormModel::scroll(ControlState& bar, KeyAction action) {
   if (bar.change) deliver(bar.change);
 }
 
+void FormModel::scrollTo(ControlState& bar, int value) {
+  if (bar.kind != ControlKind::VScrollBar || ended()) return;
+  const int next = std::clamp(value, bar.row->range.minimum, bar.row->range.maximum);
+  if (next == bar.value) return;
+  bar.value = next;
+  view_.showValue(bar);
+  if (bar.change) deliver(bar.change);
+}
+
 // The upper half raises the value and the lower half lowers it, at once and then again while held.
 void FormModel::barPressed(ControlState& bar, bool upper) {
   if (bar.kind != ControlKind::VScrollBar || ended()) return;
@@ -235,19 +253,31 @@ void FormModel::barPressed(ControlState& bar, bool upper) {
   if (barHeld_ && barHeld_ != &bar) barReleased(*barHeld_);
   barHeld_ = &bar;
   bar.barHalf = upper ? 1 : -1;
+  bar.barAway = false;
   view_.showHeld(bar);
   scroll(bar, upper ? KeyAction::Raise : KeyAction::Lower);
   view_.repeatBar(bar, kFirstRepeatMs, kRepeatMs);
 }
 
+// As the desktop's arrows: the repeat goes on in its pace while the pointer is away, stepping only
+// while it is over the half that was pressed.
+void FormModel::barPointer(ControlState& bar, int half) {
+  if (barHeld_ != &bar || bar.barHalf == 0) return;
+  const bool away = half != bar.barHalf;
+  if (away == bar.barAway) return;
+  bar.barAway = away;
+  view_.showHeld(bar);
+}
+
 // A test drives the repeat of a held half itself, as it drives the timers.
 void FormModel::barRepeatDue(ControlState& bar) {
-  if (!program_.ticksHeld && bar.barHalf != 0) scroll(bar, bar.barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
+  if (!program_.ticksHeld && bar.barHalf != 0 && !bar.barAway)
+    scroll(bar, bar.barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
 }
 
 bool FormModel::repeatHeldBar() {
   if (!barHeld_) return false;
-  scroll(*barHeld_, barHeld_->barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
+  if (!barHeld_->barAway) scroll(*barHeld_, barHeld_->barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
   return true;
 }
 
@@ -255,6 +285,7 @@ void FormModel::barReleased(ControlState& bar) {
   if (barHeld_ == &bar) barHeld_ = nullptr;
   if (bar.barHalf == 0) return;
   bar.barHalf = 0;
+  bar.barAway = false;
   view_.showHeld(bar);
 }
 

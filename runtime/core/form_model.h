@@ -69,15 +69,24 @@ class FormModel {
 
   // Input.
   void clicked(ControlState& target);
+  // An assistive tool's press (a button's BM_CLICK, an accessible default action or invoke): a click
+  // on a button or an option that the window shows, the focus moved to it as a pointer's press
+  // moves it; false when there is nothing to press.
+  bool press(ControlState& target);
   void doubleClicked(ControlState& target);
   bool key(ControlState& target, Key key, bool autoRepeat); // true when the key was taken
   bool keyReleased(ControlState& target, Key key);
   void releaseKey(); // a control held by Space let go without a click (the focus left it)
   bool tab(bool backwards); // Tab or Shift+Tab round the chain; false when no stop can take the focus
   void scroll(ControlState& bar, KeyAction action);
+  void scrollTo(ControlState& bar, int value); // an assistive tool's value, kept within the range
   void barPressed(ControlState& bar, bool upper);
+  // Where the pointer is while a half is held: 1 over the upper half, -1 over the lower, 0 off the
+  // bar. Off the held half it shows raised and its repeat pauses; back on it, it goes on.
+  void barPointer(ControlState& bar, int half);
   void barRepeatDue(ControlState& bar); // the backend's repeat of a held half, unless ticks are held
-  bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
+  bool repeatHeldBar(); // one step of the half held now (none while the pointer is off it), from a
+                        // test; false when none is held
   void barReleased(ControlState& bar);
 
   // Timers.

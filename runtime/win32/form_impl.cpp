@@ -213,9 +213,9 @@ void FormImpl::createWindow(Win32Control& control) {
     SetWindowTextW(control.window, toWide(textBoxText(row.caption)).c_str());
   }
   if (row.kind == ControlKind::VScrollBar) {
-    // The bar's upper end is its maximum; Windows counts from the top, so its position is mirrored.
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, row.range.minimum, row.range.maximum, 0,
-                    row.range.maximum + row.range.minimum - control.value, 0};
+    // Its position is its value, so that UI Automation's range value reads the value, minimum and
+    // maximum that the window shows; the arrows' directions are the program's own.
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, row.range.minimum, row.range.maximum, 0, control.value, 0};
     SetScrollInfo(control.window, SB_CTL, &info, FALSE);
   }
   if (row.kind == ControlKind::Label) showCaption(control);
@@ -271,6 +271,7 @@ void FormImpl::applyAccessibility() {
       if (named->kind == ControlKind::Label) accessibility.setValue(named->window, named->caption);
     }
     if (!row.description.empty()) accessibility.setDescription(named->window, row.description);
+    if (named->kind == ControlKind::VScrollBar) accessibility.setValue(named->window, std::to_string(named->value));
     if (named->kind == ControlKind::Shape) {
       DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
       accessibility.setRole(named->window, ROLE_SYSTEM_GRAPHIC);
@@ -423,9 +424,10 @@ void FormImpl::showHeld(ControlState& state) {
 
 void FormImpl::showValue(ControlState& state) {
   auto& bar = static_cast<Win32Control&>(state);
-  // The bar's upper end is its maximum; Windows counts from the top, so its position is mirrored.
-  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, bar.row->range.maximum + bar.row->range.minimum - bar.value, 0};
+  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, bar.value, 0};
   SetScrollInfo(bar.window, SB_CTL, &info, FALSE);
+  // MSAA's own value of a scroll bar is a percentage of its track: the value itself is told instead.
+  Win32Runtime::get().accessibility().setValue(bar.window, std::to_string(bar.value));
   Win32Runtime::get().changed(bar);
 }
 
@@ -511,6 +513,26 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       stopTimers();
       PostQuitMessage(Win32Runtime::get().exitStatus().value_or(0));
       return 0;
+    case WM_VSCROLL:
+      // What an assistive tool asks of the bar (UI Automation's range value and MSAA's arrows send
+      // these): the upper arrow raises the value, as the window shows it.
+      if (Win32Control* bar = of(reinterpret_cast<HWND>(l)); bar && bar->kind == ControlKind::VScrollBar) {
+        if (!IsWindowEnabled(window_)) return 0; // a modal box is open
+        switch (LOWORD(w)) {
+          case SB_LINEUP:
+          case SB_PAGEUP: model_.scroll(*bar, KeyAction::Raise); break;
+          case SB_LINEDOWN:
+          case SB_PAGEDOWN: model_.scroll(*bar, KeyAction::Lower); break;
+          case SB_TOP: model_.scroll(*bar, KeyAction::ToMaximum); break;
+          case SB_BOTTOM: model_.scroll(*bar, KeyAction::ToMinimum); break;
+          case SB_THUMBPOSITION:
+          case SB_THUMBTRACK: model_.scrollTo(*bar, static_cast<short>(HIWORD(w))); break;
+          default: break;
+        }
+        showValue(*bar); // a tool may have moved the position itself: it shows the value again
+        return 0;
+      }
+      break;
     case kPulseMessage: onTimerPulse(); return 0;
     case kCommandMessage: {
       std::unique_ptr<std::string> command(reinterpret_cast<std::string*>(l));
@@ -534,7 +556,8 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
   switch (message) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-    case WM_COMMAND: return handle(message, w, l);
+    case WM_COMMAND:
+    case WM_VSCROLL: return handle(message, w, l);
     default: break;
   }
   if (message == WM_SETFOCUS) lastFocused_ = control.name;
@@ -611,9 +634,14 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
     case BM_GETSTATE:
       return (control.selected ? BST_CHECKED : 0) | (control.pressed || control.keyHeld ? BST_PUSHED : 0) |
              (GetFocus() == window ? BST_FOCUS : 0);
+    case BM_CLICK:
+      // Sent by Windows' accessibility proxies for a button's default action and UI Automation's
+      // Invoke and Select, and by voice control: a click, by the form's rules. Not while a modal
+      // box has the window disabled, as no pointer could click then.
+      if (IsWindowEnabled(window_) && !Win32Runtime::get().exitStatus()) model_.press(control);
+      return 0;
     case BM_SETCHECK:
     case BM_SETSTATE:
-    case BM_CLICK:
     case BM_SETSTYLE: return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -645,6 +673,11 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       return 0;
     }
     case WM_MOUSEMOVE:
+      if (control.captured && kind == ControlKind::VScrollBar) {
+        const int upper = inside(l) ? (GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2) ? 1 : -1) : 0;
+        model_.barPointer(control, upper);
+        return 0;
+      }
       if (control.captured && kind != ControlKind::VScrollBar && control.pressed != inside(l)) {
         control.pressed = !control.pressed;
         InvalidateRect(window, nullptr, FALSE);
@@ -834,8 +867,8 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
         const char* name;
         int top, height;
         bool held, upper;
-      } halves[] = {{"arrow-up", 0, half, control.barHalf > 0, true},
-                    {"arrow-down", half, height - half, control.barHalf < 0, false}};
+      } halves[] = {{"arrow-up", 0, half, control.barHalf > 0 && !control.barAway, true},
+                    {"arrow-down", half, height - half, control.barHalf < 0 && !control.barAway, false}};
       for (const auto& part : halves) {
         const std::string name = std::string(part.name) + (part.held ? "-held" : "");
         if (const Part* picture = findPart(row.name, name, scale)) {
