@@ -4,6 +4,7 @@
 #include "runtime/core/option_group.h"
 #include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
+#include "runtime/win32/dpi.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/painter.h"
 #include "runtime/win32/parts.h"
@@ -94,11 +95,12 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *
   window_ = CreateWindowExW(0, kWindowClass, toWide(layout.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("the window could not be made");
-  scale_ = GetDpiForWindow(window_) / 96.0;
+  const Dpi& dpi = Dpi::get();
+  scale_ = dpi.ofWindow(window_) / 96.0;
   if (!layout.icon.empty()) {
     const std::wstring icon = resourceName(layout.icon);
     for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-      const int size = GetSystemMetricsForDpi(metric, GetDpiForWindow(window_));
+      const int size = dpi.systemMetric(metric, dpi.ofWindow(window_));
       if (HANDLE picture = LoadImageW(GetModuleHandleW(nullptr), icon.c_str(), IMAGE_ICON, size, size, 0))
         SendMessageW(window_, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(picture));
     }
@@ -225,7 +227,7 @@ void FormImpl::createWindow(Win32Control& control) {
 void FormImpl::place() {
   const UINT dpi = static_cast<UINT>(std::lround(96 * scale_));
   RECT frame{0, 0, pixels(toPixels(layout_.clientWidth)), pixels(toPixels(layout_.clientHeight))};
-  AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
+  Dpi::get().adjustWindowRect(frame, WS_OVERLAPPEDWINDOW, 0, dpi);
   if (!IsZoomed(window_))
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -2,6 +2,7 @@
 // (stokes-bench-testing.exe): commands read from standard input, one a line, each answered on
 // standard output by one line. See README-tests.txt for the commands.
 
+#include "runtime/win32/dpi.h"
 #include "runtime/win32/form_impl.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/runtime.h"
@@ -179,6 +180,15 @@ void run(FormImpl& form, const std::string& line) {
                  std::to_string(client.right - client.left) + " " + std::to_string(client.bottom - client.top));
   }
   if (command == "scale") return reply(std::to_string(form.scale()));
+  if (command == "version") { // the system's, as the program is told it
+    OSVERSIONINFOW version{sizeof version, 0, 0, 0, 0, {}};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExW(&version);
+#pragma GCC diagnostic pop
+    return reply(std::to_string(version.dwMajorVersion) + "." + std::to_string(version.dwMinorVersion) + "." +
+                 std::to_string(version.dwBuildNumber));
+  }
   if (command == "resolution") return reply(runtime.timerResolutionRaised() ? "raised" : "system");
   if (command == "repeat-bar") return reply(form.model().repeatHeldBar() ? "ok" : "no");
   if (command == "box") return reply(openBox());
@@ -244,6 +254,8 @@ void start(FormImpl& form) {
 
 // Installed before main() runs: the testing build links this file, the shipped one does not.
 const bool installed = [] {
+  // Set in the environment, the display's scale is found as on Windows 7 (the system's DPI).
+  if (GetEnvironmentVariableW(L"STOKES_WITHOUT_NEWER_FUNCTIONS", nullptr, 0) > 0) Dpi::withoutNewerFunctions = true;
   Win32Runtime::get().commands = &run;
   Win32Runtime::get().started = &start;
   return true;

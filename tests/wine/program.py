@@ -108,6 +108,11 @@ class Program:
         if testing:
             threading.Thread(target=self._read, daemon=True).start()
             self.expect("ready")
+            # Run as another version of Windows (tests/wine/with-settings), the program is told so.
+            if os.environ.get("STOKES_EXPECT_WINDOWS"):
+                version = self.ask("version")
+                if not version.startswith(os.environ["STOKES_EXPECT_WINDOWS"] + "."):
+                    raise AssertionError(f"the program runs on Windows {version}, not {os.environ['STOKES_EXPECT_WINDOWS']}")
         windows = until(lambda: windows_named(TITLE), f"the window «{TITLE}» is shown")
         self.window = windows[0]
         self.activate()
