@@ -414,7 +414,9 @@ void FormImpl::focus(ControlState& state) {
 bool FormImpl::tab(bool backwards) {
   if (!model_.tab(backwards)) return false;
   if (Win32Control* now = of(GetFocus()); now && now->kind == ControlKind::TextBox)
-    SendMessageW(now->window, EM_SETSEL, 0, -1); // as a dialog selects an edit's text when tabbed to
+    // Its text selected, as a dialog selects an edit's text when tabbed to, but from the end back to
+    // the start: the caret at the start keeps the start of a long reading in view, as on the desktop.
+    SendMessageW(now->window, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(now->window)), 0);
   return true;
 }
 
@@ -579,6 +581,19 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
         return 0;
       }
       case WM_NCPAINT: paintTextBoxEdge(control); return 0;
+      case WM_PAINT:
+        if (GetFocus() == window) break; // the edit control's own, with its caret and selection
+        {
+          PAINTSTRUCT paint{};
+          HDC dc = BeginPaint(window, &paint);
+          buffered(window, dc, [&](HDC buffer) { paintTextBox(control, buffer); });
+          EndPaint(window, &paint);
+        }
+        return 0;
+      case WM_PRINTCLIENT:
+        if (GetFocus() == window) break;
+        paintTextBox(control, reinterpret_cast<HDC>(w));
+        return 0;
       case WM_NCHITTEST: return HTCLIENT;
       case WM_CHAR:
         // Enter and Escape do nothing in the display, as on the desktop (an edit control alone beeps).
@@ -588,10 +603,12 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       case WM_KILLFOCUS: {
         const LRESULT result = CallWindowProcW(control.standard, window, message, w, l);
         paintTextBoxEdge(control);
+        InvalidateRect(window, nullptr, TRUE); // drawn by the other painter from now on
         return result;
       }
-      default: return CallWindowProcW(control.standard, window, message, w, l);
+      default: break;
     }
+    return CallWindowProcW(control.standard, window, message, w, l);
   }
 
   const auto inside = [window](LPARAM at) {
@@ -899,6 +916,26 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
     }
     default: break;
   }
+}
+
+// A text box without the focus, drawn as the desktop draws it: its text centred where it fits, and
+// else its start, cut at the box's edge (the edit control would show the whole characters that
+// fit, or scroll). With the focus, the edit control draws it, with its caret and selection.
+void FormImpl::paintTextBox(Win32Control& box, HDC dc) {
+  const ControlRow& row = *box.row;
+  RECT client{};
+  GetClientRect(box.window, &client);
+  const Colour back = orDefault(row.back, kWhite);
+  SetDCBrushColor(dc, back);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  const int length = GetWindowTextLengthW(box.window);
+  if (length == 0) return;
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(box.window, text.data(), length + 1)));
+  const Painter painter(dc, scale_, !Win32Runtime::get().textHidden);
+  const double available = client.right / scale_, width = fonts_.width(box.font, text);
+  const double left = (row.settings & kCentred) && width < available ? (available - width) / 2 : 0;
+  painter.text(fonts_.font(box.font, scale_), left, 0, text, fonts_.ends(box.font, text), orDefault(row.fore, kBlack));
 }
 
 void FormImpl::paintTextBoxEdge(Win32Control& box) {

@@ -103,6 +103,7 @@ class FormImpl : public FormView {
   // The shapes and lines of a container from that place in the stacking order on, with the
   // container's pixel `origin` at the device context's own origin.
   void paintContents(std::string_view container, HDC dc, std::size_t from = 0, POINT origin = {});
+  void paintTextBox(Win32Control& box, HDC dc);
   void paintTextBoxEdge(Win32Control& box);
   void onTimerPulse();
   bool tab(bool backwards);
