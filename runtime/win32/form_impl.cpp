@@ -799,7 +799,7 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
   const ControlRow& row = *control.row;
   const int width = toPixels(row.width), height = toPixels(row.height);
   const int scale = deviceScale(scale_);
-  const HFONT font = fonts_.font(control.font, scale_);
+  const TextFont font = fonts_.textFont(control.font, scale_);
   const int lineHeight = control.metrics.lineHeight();
   const Colour fore = orDefault(row.fore, kBlack);
   const bool focused = GetFocus() == control.window;
@@ -935,7 +935,7 @@ void FormImpl::paintTextBox(Win32Control& box, HDC dc) {
   const Painter painter(dc, scale_, !Win32Runtime::get().textHidden);
   const double available = client.right / scale_, width = fonts_.width(box.font, text);
   const double left = (row.settings & kCentred) && width < available ? (available - width) / 2 : 0;
-  painter.text(fonts_.font(box.font, scale_), left, 0, text, fonts_.ends(box.font, text), orDefault(row.fore, kBlack));
+  painter.text(fonts_.textFont(box.font, scale_), left, 0, text, fonts_.ends(box.font, text), orDefault(row.fore, kBlack));
 }
 
 void FormImpl::paintTextBoxEdge(Win32Control& box) {

@@ -3,6 +3,7 @@ add_library(forms_win32 STATIC
   win32/accessibility.cpp win32/accessibility.h
   core/model_steps.cpp
   win32/controls.cpp
+  win32/direct_write.cpp win32/direct_write.h
   win32/dpi.cpp win32/dpi.h
   win32/fonts.cpp win32/fonts.h
   win32/form_impl.cpp win32/form_impl.h
@@ -12,7 +13,7 @@ add_library(forms_win32 STATIC
   win32/runtime.cpp win32/runtime.h
   win32/text.cpp win32/text.h
 )
-target_link_libraries(forms_win32 PUBLIC forms_core comctl32 winmm oleacc ole32 uuid)
+target_link_libraries(forms_win32 PUBLIC forms_core comctl32 winmm oleacc ole32 uuid dwrite)
 target_compile_options(forms_win32 PRIVATE -Wall -Wextra)
 # Unicode throughout: the wide functions, and the entry that takes the command line in UTF-16.
 # Windows 7's functions alone, as its headers declare them: a newer one is looked up at run time
