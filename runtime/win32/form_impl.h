@@ -64,6 +64,7 @@ class FormImpl : public FormView {
   HWND window() const { return window_; }
   const FormLayout& layout() const { return layout_; }
   double scale() const { return scale_; }
+  bool textByDirectWrite() { return fonts_.textFont(FontSpec{"MS Sans Serif"}, scale_).face != nullptr; }
 
   // What the form's rules change, shown.
   std::unique_ptr<ControlState> makeControl(ControlKind kind) override;

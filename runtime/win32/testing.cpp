@@ -189,6 +189,7 @@ void run(FormImpl& form, const std::string& line) {
     return reply(std::to_string(version.dwMajorVersion) + "." + std::to_string(version.dwMinorVersion) + "." +
                  std::to_string(version.dwBuildNumber));
   }
+  if (command == "text-drawing") return reply(form.textByDirectWrite() ? "directwrite" : "gdi");
   if (command == "resolution") return reply(runtime.timerResolutionRaised() ? "raised" : "system");
   if (command == "repeat-bar") return reply(form.model().repeatHeldBar() ? "ok" : "no");
   if (command == "box") return reply(openBox());

@@ -31,6 +31,8 @@ class ReferencePictures(bench.ProgramTest):
 
     def test_start(self):
         self.state_is(focused="Command1")
+        # Each character at its design place, the gaps even (Wine has DirectWrite, as Windows 7 on).
+        self.assertEqual(self.program.ask("text-drawing"), "directwrite")
         self.compare("start")
 
     # Two clicks on the upper arrow and one on 30 degrees: D shows " 16", mark 2 moves to its place
