@@ -213,7 +213,7 @@ def texts_below(app):
         for child in acc:
             if child is None:
                 continue
-            if child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT):
+            if child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_HEADING, pyatspi.ROLE_LIST, pyatspi.ROLE_TEXT):
                 found.append(child)
             walk(child)
 
@@ -243,13 +243,13 @@ def main():
     app = find_application(sys.argv[1])
     texts = texts_below(app)
     names = [acc.name for acc in texts]
-    for required in ("Метод Стокса", "Выбранный диаметр шарика", "Время падения шарика, секунды"):
+    for required in ("Метод Стокса", "Выбранный диаметр шарика 14", "Время падения шарика, секунды"):
         if required not in names:
             fail(f"no text named {required!r} among {names}")
     for acc in texts:
         ask_everything(f"{acc.getRoleName()} {acc.name!r} (empty)" if acc.queryText().characterCount == 0
                        else f"{acc.getRoleName()} {acc.name!r}", acc.queryText())
-    title = find(app, "Метод Стокса", pyatspi.ROLE_LABEL)
+    title = find(app, "Метод Стокса", pyatspi.ROLE_HEADING)
     table_title = find(app, "Зависимость коэффициента вязкости от температуры", pyatspi.ROLE_LABEL)
     check_answers(title, table_title)
 

@@ -282,6 +282,23 @@ TEST(SpokenText, RunsOfBlanksAndLineBreaksAreOneBlankAndNoneAtTheEnds) {
   EXPECT_EQ(spokenText("Я"), "Я");
 }
 
+TEST(SpokenText, AReadoutIsReadByItsNameAndThenWhatItShows) {
+  EXPECT_EQ(spokenReadout("Выбранный диаметр шарика", " 14"), "Выбранный диаметр шарика 14");
+  EXPECT_EQ(spokenReadout("Выбранный диаметр шарика", "  "), "Выбранный диаметр шарика");
+  EXPECT_EQ(spokenReadout("", " 14"), "14");
+}
+
+TEST(SpokenText, ATableOfTwoColumnsIsReadRowByRow) {
+  const std::vector<std::string> rows = {"10 градусов: 2,44", "20 градусов: 0,98", "30 градусов: 0,45",
+                                         "50 градусов: 0,13"};
+  EXPECT_EQ(spokenRows("10      20      30      50", "2,44          0,98    0,45    0,13", "{1} градусов: {2}"), rows);
+  // A column longer than the other gives no row of its own; the items go in wherever the pattern
+  // has them, each once, an item that looks like a placeholder too.
+  EXPECT_EQ(spokenRows("a b c", "1 2", "{2} = {1}"), (std::vector<std::string>{"1 = a", "2 = b"}));
+  EXPECT_EQ(spokenRows("{2}", "x", "{1}:{2}"), std::vector<std::string>{"{2}:x"});
+  EXPECT_EQ(spokenRows("", "1 2", "{1}{2}"), std::vector<std::string>{});
+}
+
 TEST(TextLimit, ATextBoxHoldsTheToolkitsLimitInUtf16UnitsAndNeverCutsACharacter) {
   const std::string sevens(3000000, '7');
   EXPECT_EQ(textBoxText(sevens), sevens.substr(0, kTextBoxMaxLength));

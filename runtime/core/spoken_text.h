@@ -6,9 +6,17 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
 std::string spokenText(std::string_view caption); // UTF-8
+
+// A readout read aloud: its name, then what it shows.
+std::string spokenReadout(std::string_view name, std::string_view caption);
+
+// The rows of a table drawn as two columns of words, one word a row: each row's two words put in
+// the pattern for "{1}" and "{2}"; as many rows as the shorter column has words.
+std::vector<std::string> spokenRows(std::string_view first, std::string_view second, std::string_view pattern);
 
 } // namespace forms

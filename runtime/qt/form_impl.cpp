@@ -1,6 +1,7 @@
 #include "form_impl.h"
 
 #include "runtime/core/layout_order.h"
+#include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 
 #include "accessibility.h"
@@ -191,6 +192,16 @@ void FormImpl::build() {
     if (!widget) continue;
     if (!row.name.empty()) widget->setAccessibleName(toQString(row.name));
     if (!row.description.empty()) widget->setAccessibleDescription(toQString(row.description));
+    if (row.role != AccessibleRole::Own) setAccessibleRole(widget, row.role);
+  }
+  for (const AccessibleTable& table : layout_.tables) {
+    auto* first = qobject_cast<LabelWidget*>(object(table.firstColumn));
+    auto* second = qobject_cast<LabelWidget*>(object(table.secondColumn));
+    if (!first || !second) continue;
+    QStringList rows;
+    for (const std::string& row : spokenRows(first->caption().toStdString(), second->caption().toStdString(), table.row))
+      rows << toQString(row);
+    setAccessibleRows(first, second, rows);
   }
 
   chainTabOrder();
