@@ -28,6 +28,17 @@ std::string spokenReadout(std::string_view name, std::string_view caption) {
   return std::string(name) + ' ' + shown;
 }
 
+std::string spokenLabel(std::string_view name, AccessibleRole role, std::string_view caption) {
+  if (role == AccessibleRole::Readout) return spokenReadout(name, caption);
+  return name.empty() ? spokenText(caption) : std::string(name);
+}
+
+const AccessibleRow* accessibleRowOf(const FormLayout& layout, std::string_view control) {
+  for (const AccessibleRow& row : layout.accessible)
+    if (row.control == control) return &row;
+  return nullptr;
+}
+
 namespace {
 
 std::vector<std::string> wordsOf(std::string_view caption) {

@@ -100,9 +100,8 @@ class LabelAccessible : public QAccessibleWidget, public AccessibleText {
 
   QString text(QAccessible::Text t) const override {
     const QString own = QAccessibleWidget::text(t);
-    if (t == QAccessible::Name && roleOf(widget()) == AccessibleRole::Readout)
-      return toQString(spokenReadout(own.toStdString(), content().toStdString()));
-    return t == QAccessible::Name && own.isEmpty() ? spoken(content()) : own;
+    if (t != QAccessible::Name) return own;
+    return toQString(spokenLabel(own.toStdString(), roleOf(widget()), content().toStdString()));
   }
   // (asked each time: the interface may be made before the form's builder tells the widget its role)
   QAccessible::Role role() const override {

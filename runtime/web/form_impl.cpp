@@ -190,8 +190,9 @@ void FormImpl::buildControl(WebControl& control) {
       page::create(id, "div", "", "control scroll-bar", control.index, containerId(control));
       page::setStyle(id, common + "--half:" + px(height / 2) + ";--mark:" + focusMark(width - 4, height - 4, row.fore) + ";" +
                              (hidden ? "visibility:hidden;" : ""));
-      page::setAttribute(id, "role", "scrollbar");
-      page::setAttribute(id, "aria-orientation", "vertical");
+      // A spin button, which screen readers work in their focus mode, so that the arrow keys step
+      // the diameter instead of moving the reading position (a scroll bar is left in browse mode).
+      page::setAttribute(id, "role", "spinbutton");
       page::setAttribute(id, "aria-valuemin", std::to_string(row.range.minimum));
       page::setAttribute(id, "aria-valuemax", std::to_string(row.range.maximum));
       page::setAttribute(id, "aria-valuenow", std::to_string(control.value));
@@ -244,6 +245,18 @@ void FormImpl::buildLine(const LineRow& row, WebControl& control) {
   page::setStyle(row.name, css + "background:" + cssColour(row.colour) + ";");
 }
 
+namespace {
+
+// What a screen reader reads of a label; the columns of a table are read in its rows.
+std::string spokenOf(const FormLayout& layout, std::string_view name, std::string_view caption) {
+  for (const AccessibleTable& table : layout.tables)
+    if (table.firstColumn == name || table.secondColumn == name) return {};
+  const AccessibleRow* row = accessibleRowOf(layout, name);
+  return row ? spokenLabel(row->name, row->role, caption) : spokenText(caption);
+}
+
+} // namespace
+
 void FormImpl::applyAccessibility() {
   for (const auto& control : model_.all()) {
     if (control->kind == ControlKind::Line || control->kind == ControlKind::Timer) continue;
@@ -257,10 +270,31 @@ void FormImpl::applyAccessibility() {
       page::setAttribute(named->name, "aria-hidden", "");
       page::setAttribute(named->name, "role", "img");
     }
-    // A label that the layout names is a readout (the diameter's): a screen reader hears it change.
-    if (named->kind == ControlKind::Label && !row.name.empty()) page::setAttribute(named->name, "role", "status");
-    if (!row.name.empty()) page::setAttribute(named->name, "aria-label", row.name);
+    // (a label's name is in its spoken text; a readout is not a live region: the bar that sets it
+    // says the new value already)
+    if (named->kind != ControlKind::Label && !row.name.empty()) page::setAttribute(named->name, "aria-label", row.name);
+    if (row.role == AccessibleRole::Heading) {
+      page::setAttribute(named->name, "role", "heading");
+      page::setAttribute(named->name, "aria-level", "1");
+    }
     if (!row.description.empty()) page::setAttribute(named->name, "aria-description", row.description);
+  }
+  // A table is a list of its rows, each one text; its columns are not read apart from them.
+  for (const AccessibleTable& table : layout_.tables) {
+    ControlState* first = control(table.firstColumn);
+    ControlState* second = control(table.secondColumn);
+    if (!first || !second) continue;
+    page::setAttribute(first->name, "role", "list");
+    if (const AccessibleRow* row = accessibleRowOf(layout_, first->name); row && !row->name.empty())
+      page::setAttribute(first->name, "aria-label", row->name);
+    page::setAttribute(second->name, "aria-hidden", "true");
+    const std::vector<std::string> rows = spokenRows(first->caption, second->caption, table.row);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string id = std::string(first->name) + "-row" + std::to_string(i + 1);
+      page::create(id, "span", "", "spoken", first->index, first->name);
+      page::setAttribute(id, "role", "listitem");
+      page::setSpoken(id, rows[i]);
+    }
   }
   for (const auto& frame : model_.all())
     if (frame->kind == ControlKind::Frame && frame->row && !frame->row->caption.empty() &&
@@ -300,7 +334,7 @@ void FormImpl::showCaption(ControlState& state) {
   }
   page::setProperty(row.name, "--lift", px(-lift));
   page::setLines(row.name, lines);
-  page::setSpoken(row.name, spokenText(caption));
+  page::setSpoken(row.name, spokenOf(layout_, label.name, caption));
 }
 
 void FormImpl::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }
