@@ -112,6 +112,7 @@ enum class AccessibleRole {
   Own,     // static text
   Heading, // the heading of the window, the first thing read of it
   Readout, // shows a value: read by its name and then its caption ("Выбранный диаметр шарика 14")
+  Timed,   // a readout that a timer writes: told unasked when the timer starts and when it stops
 };
 
 struct AccessibleRow {
@@ -119,6 +120,9 @@ struct AccessibleRow {
   std::string_view name;
   std::string_view description = {};
   AccessibleRole role = AccessibleRole::Own;
+  // Timed: the timer that writes the control, and what is said when the user starts it.
+  std::string_view timer = {};
+  std::string_view started = {};
 };
 
 // Two labels that the layout draws side by side as the columns of a table, one item a line: a

@@ -2,6 +2,7 @@
 // property steps and their failures, event delivery, the option group, the keyboard, the timers,
 // caption wrapping and the portable number texts. Plain C++: the core knows no toolkit.
 
+#include "runtime/core/announcements.h"
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/form_model.h"
@@ -297,6 +298,40 @@ TEST(SpokenText, ATableOfTwoColumnsIsReadRowByRow) {
   EXPECT_EQ(spokenRows("a b c", "1 2", "{2} = {1}"), (std::vector<std::string>{"1 = a", "2 = b"}));
   EXPECT_EQ(spokenRows("{2}", "x", "{1}:{2}"), std::vector<std::string>{"{2}:x"});
   EXPECT_EQ(spokenRows("", "1 2", "{1}{2}"), std::vector<std::string>{});
+}
+
+// A timed readout is told once when an event of the user's starts its timer and once, with what
+// it shows, when one stops it; an event that changes neither, an event inside another and the
+// timer's own ticks (which the backends do not ask about) tell nothing.
+TEST(Announcements, ATimedReadoutIsToldWhenTheUserStartsAndStopsItsTimer) {
+  static constexpr AccessibleRow kRows[] = {
+      {"D", "Диаметр", "", AccessibleRole::Readout},
+      {"Tim", "Время, секунды", "", AccessibleRole::Timed, "Timer1", "Секундомер запущен"},
+  };
+  FormLayout layout;
+  layout.accessible = kRows;
+  Announcements told(layout);
+  bool running = false;
+  std::string shown;
+  const Announcements::Running timer = [&](std::string_view name) { return name == "Timer1" && running; };
+  const Announcements::TextOf text = [&](std::string_view name) { return name == "Tim" ? shown : "?"; };
+  using Said = std::vector<std::string>;
+
+  EXPECT_EQ(told.after(timer, text), Said{}); // no event began
+  told.before(timer);
+  running = true;
+  EXPECT_EQ(told.after(timer, text), Said{"Секундомер запущен"});
+  told.before(timer);
+  shown = "1,5";
+  EXPECT_EQ(told.after(timer, text), Said{}); // the timer runs on
+  told.before(timer);
+  told.before(timer);
+  running = false;
+  shown = "2,5";
+  EXPECT_EQ(told.after(timer, text), Said{});
+  EXPECT_EQ(told.after(timer, text), Said{"Время, секунды 2,5"});
+  told.before(timer);
+  EXPECT_EQ(told.after(timer, text), Said{}); // stopped again: nothing new
 }
 
 TEST(TextLimit, ATextBoxHoldsTheToolkitsLimitInUtf16UnitsAndNeverCutsACharacter) {

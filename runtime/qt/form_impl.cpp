@@ -226,7 +226,21 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
   auto* object = static_cast<QObject*>(found->object);
   const ControlKind kind = found->kind;
   if (!raises(kind, event)) throw std::invalid_argument("control " + std::string(control) + " has no such event");
-  auto deliver = [handler = std::move(handler)] { Runtime::get().deliver(handler); };
+  auto deliver = [this, handler = std::move(handler), byUser = event != Event::Tick] {
+    if (!byUser) return Runtime::get().deliver(handler);
+    const auto running = [this](std::string_view name) {
+      auto* timer = qobject_cast<QTimer*>(this->object(name));
+      return timer && timer->isActive();
+    };
+    announcements_.before(running);
+    Runtime::get().deliver(handler);
+    const auto text = [this](std::string_view name) {
+      if (auto* edit = qobject_cast<QLineEdit*>(this->object(name))) return edit->text().toStdString();
+      if (auto* label = qobject_cast<LabelWidget*>(this->object(name))) return label->caption().toStdString();
+      return std::string();
+    };
+    for (const std::string& said : announcements_.after(running, text)) announce(window_.get(), toQString(said));
+  };
 
   if (event == Event::Click && kind == ControlKind::CommandButton) {
     QObject::connect(static_cast<QPushButton*>(object), &QPushButton::clicked, object, deliver);

@@ -279,6 +279,11 @@ void FormImpl::applyAccessibility() {
     }
     if (!row.description.empty()) page::setAttribute(named->name, "aria-description", row.description);
   }
+  // What a screen reader is told unasked: two slots of a live region, written in turn, so that the
+  // same text twice is a new text each time.
+  page::create("forms-announce", "div", "", "spoken", -1, "");
+  page::setAttribute("forms-announce", "aria-live", "polite");
+  for (const char* slot : {"forms-announce-1", "forms-announce-2"}) page::create(slot, "div", "", "", -1, "forms-announce");
   // A table is a list of its rows, each one text; its columns are not read apart from them.
   for (const AccessibleTable& table : layout_.tables) {
     ControlState* first = control(table.firstColumn);
@@ -301,6 +306,16 @@ void FormImpl::applyAccessibility() {
         !std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
                      [&](const AccessibleRow& row) { return row.control == frame->name && !row.name.empty(); }))
       page::setAttribute(frame->name, "aria-label", frame->row->caption);
+}
+
+void FormImpl::announce(const std::string& text) {
+  page::setSpoken(announcedSecond_ ? "forms-announce-1" : "forms-announce-2", "");
+  page::setSpoken(announcedSecond_ ? "forms-announce-2" : "forms-announce-1", text);
+  announcedSecond_ = !announcedSecond_;
+}
+
+std::string FormImpl::textOf(const ControlState& control) const {
+  return control.kind == ControlKind::TextBox ? page::value(control.name) : control.caption;
 }
 
 // ---- What the property steps show ------------------------------------------------------------------
