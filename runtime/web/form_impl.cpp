@@ -283,7 +283,12 @@ void FormImpl::applyAccessibility() {
   // same text twice is a new text each time.
   page::create("forms-announce", "div", "", "spoken", -1, "");
   page::setAttribute("forms-announce", "aria-live", "polite");
-  for (const char* slot : {"forms-announce-1", "forms-announce-2"}) page::create(slot, "div", "", "", -1, "forms-announce");
+  // (each slot's text is there, empty, from the start: a screen reader hears a text put into a
+  // live region, not always one that comes with a new element)
+  for (const char* slot : {"forms-announce-1", "forms-announce-2"}) {
+    page::create(slot, "div", "", "", -1, "forms-announce");
+    page::setSpoken(slot, "");
+  }
   // A table is a list of its rows, each one text; its columns are not read apart from them.
   for (const AccessibleTable& table : layout_.tables) {
     ControlState* first = control(table.firstColumn);
