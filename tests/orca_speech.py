@@ -220,17 +220,18 @@ def browser(engine, page):
                                '"browser.sessionstore.resume_from_crash", false'):
                 file.write(f"user_pref({preference});\n")
         command = ["firefox-esr", "--no-remote", "--profile", profile, url]
-        window = r"^МЕТОД СТОКСА — Mozilla Firefox frame"
+        window = r"Mozilla Firefox frame"  # (its title may come after the window's first words)
     else:
         command = ["chromium", "--force-renderer-accessibility", "--no-first-run", "--no-default-browser-check",
-                   "--disable-gpu", f"--user-data-dir={profile}", url]
+                   "--disable-gpu", "--disable-features=Translate", f"--user-data-dir={profile}", url]
         if os.geteuid() == 0:
             command.insert(1, "--no-sandbox")
-        window = r"^МЕТОД СТОКСА - Chromium frame"
+        window = r"Chromium frame"  # (its title may come after the window's first words)
     browser_process = subprocess.Popen(command, env=orca.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     student = Student(orca)
     try:
-        student.step("The page comes up", [], window, r"ВКЛ push button")
+        # (Orca reads the page as it loads, from its start or from ВКЛ, which has the focus)
+        student.step("The page comes up", [], window, r"^Отпустить шарик и запустить секундомер\.?$")
         experiment(student, web=True)
         # In browse mode: the title by the heading key, the table by the list key and the arrows.
         student.step("Escape to browse mode", ["Escape"], r".")
