@@ -10,7 +10,8 @@ Orca runs in a PID namespace of its own (one Orca per user: its launcher ends an
 its speech taken from its debug output through a pseudo-terminal (a file would be buffered) and
 no speech server: a stand-in for the speech-dispatcher client module makes it log what it would
 say and send it nowhere. Every wait is for a line of speech, with a limit only for a failure.
-Prints what Orca said, step by step; exits 1 on a failure.
+Prints what Orca said, step by step; exits 1 on a failure. STOKES_ORCA_LOG=FILE keeps Orca's whole
+debug output in FILE.
   orca_speech.py desktop PROGRAM | firefox PAGE | chromium PAGE   (inside tests/under-x)"""
 
 import json
@@ -99,6 +100,9 @@ class Orca:
             return self.changed.wait_for(found, WAIT_S)
 
     def stop(self):
+        if os.environ.get("STOKES_ORCA_LOG"):  # Orca's whole debug output, to look into a failure
+            with open(os.environ["STOKES_ORCA_LOG"], "w") as file, self.changed:
+                file.write("\n".join(self.lines) + "\n")
         self.process.terminate()
         self.bus.terminate()
         for process in (self.process, self.bus):
@@ -152,7 +156,7 @@ class Student:
         return said
 
 
-def experiment(student, web):
+def experiment(student, web, where_am_i=True):
     """The run, the same on every backend but for the roles' words."""
     bar = r"Диаметр шарика 14 spin button" if web else r"Диаметр шарика scroll bar 14"
     text = "entry" if web else "text"
@@ -185,6 +189,10 @@ def experiment(student, web):
     said = student.step("Tab to the display", ["Tab"], rf"^Время падения шарика, секунды {text}")
     if fall is not None and not any(fall in utterance for utterance in said):
         fail(f"the display is read without the fall time {fall}: {said}")
+    # (Orca's "where am I" on the display says nothing in Chromium: its web script finds neither
+    # the field's name nor its text there, where Firefox gives both)
+    if fall is not None and where_am_i:
+        student.step("Where am I, on the display", ["KP_Enter"], re.escape(fall))
     student.step("Shift+Tab to СБРОС", ["shift+Tab"], r"^СБРОС push button")
     student.step("Space: СБРОС, then Tab to the display", ["space", "Tab"], rf"^Время падения шарика, секунды {text}",
                  counted=[(r"Время падения шарика, секунды [0-9]", 0)])
@@ -232,9 +240,8 @@ def browser(engine, page):
     try:
         # (Orca reads the page as it loads, from its start or from ВКЛ, which has the focus)
         student.step("The page comes up", [], window, r"^Отпустить шарик и запустить секундомер\.?$")
-        experiment(student, web=True)
+        experiment(student, web=True, where_am_i=engine != "chromium")
         # In browse mode: the title by the heading key, the table by the list key and the arrows.
-        student.step("Escape to browse mode", ["Escape"], r".")
         student.step("H: the heading", ["h"], r"^Метод Стокса heading level 1")
         # The list key reads the list, and Down reads on, row by row, each temperature with its
         # coefficient (an engine reads the rows with the list, another on the next line).
