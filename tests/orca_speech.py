@@ -231,9 +231,13 @@ def browser(engine, page):
         window = r"Mozilla Firefox frame"  # (its title may come after the window's first words)
     else:
         command = ["chromium", "--force-renderer-accessibility", "--no-first-run", "--no-default-browser-check",
-                   "--disable-gpu", "--disable-features=Translate", f"--user-data-dir={profile}", url]
+                   "--disable-gpu", f"--user-data-dir={profile}", url]
         if os.geteuid() == 0:
             command.insert(1, "--no-sandbox")
+        # (no offer to translate the Russian page, an alert that Orca would read first)
+        os.makedirs(f"{profile}/Default")
+        with open(f"{profile}/Default/Preferences", "w") as file:
+            json.dump({"translate": {"enabled": False}}, file)
         window = r"Chromium frame"  # (its title may come after the window's first words)
     browser_process = subprocess.Popen(command, env=orca.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     student = Student(orca)
