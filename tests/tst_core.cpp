@@ -2,6 +2,7 @@
 // property steps and their failures, event delivery, the option group, the keyboard, the timers,
 // caption wrapping and the portable number texts. Plain C++: the core knows no toolkit.
 
+#include "runtime/core/announcements.h"
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/form_model.h"
@@ -280,6 +281,57 @@ TEST(SpokenText, RunsOfBlanksAndLineBreaksAreOneBlankAndNoneAtTheEnds) {
   EXPECT_EQ(spokenText("a\xC2\xA0\xC2\xA0" "b"), "a b");
   EXPECT_EQ(spokenText("   "), "");
   EXPECT_EQ(spokenText("Я"), "Я");
+}
+
+TEST(SpokenText, AReadoutIsReadByItsNameAndThenWhatItShows) {
+  EXPECT_EQ(spokenReadout("Выбранный диаметр шарика", " 14"), "Выбранный диаметр шарика 14");
+  EXPECT_EQ(spokenReadout("Выбранный диаметр шарика", "  "), "Выбранный диаметр шарика");
+  EXPECT_EQ(spokenReadout("", " 14"), "14");
+}
+
+TEST(SpokenText, ATableOfTwoColumnsIsReadRowByRow) {
+  const std::vector<std::string> rows = {"10 градусов: 2,44", "20 градусов: 0,98", "30 градусов: 0,45",
+                                         "50 градусов: 0,13"};
+  EXPECT_EQ(spokenRows("10      20      30      50", "2,44          0,98    0,45    0,13", "{1} градусов: {2}"), rows);
+  // A column longer than the other gives no row of its own; the items go in wherever the pattern
+  // has them, each once, an item that looks like a placeholder too.
+  EXPECT_EQ(spokenRows("a b c", "1 2", "{2} = {1}"), (std::vector<std::string>{"1 = a", "2 = b"}));
+  EXPECT_EQ(spokenRows("{2}", "x", "{1}:{2}"), std::vector<std::string>{"{2}:x"});
+  EXPECT_EQ(spokenRows("", "1 2", "{1}{2}"), std::vector<std::string>{});
+}
+
+// A timed readout is told once when an event of the user's starts its timer and once, with what
+// it shows, when one stops it; an event that changes neither, an event inside another and the
+// timer's own ticks (which the backends do not ask about) tell nothing.
+TEST(Announcements, ATimedReadoutIsToldWhenTheUserStartsAndStopsItsTimer) {
+  static constexpr AccessibleRow kRows[] = {
+      {"D", "Диаметр", "", AccessibleRole::Readout},
+      {"Tim", "Время, секунды", "", AccessibleRole::Timed, "Timer1", "Секундомер запущен"},
+  };
+  FormLayout layout;
+  layout.accessible = kRows;
+  Announcements told(layout);
+  bool running = false;
+  std::string shown;
+  const Announcements::Running timer = [&](std::string_view name) { return name == "Timer1" && running; };
+  const Announcements::TextOf text = [&](std::string_view name) { return name == "Tim" ? shown : "?"; };
+  using Said = std::vector<std::string>;
+
+  EXPECT_EQ(told.after(timer, text), Said{}); // no event began
+  told.before(timer);
+  running = true;
+  EXPECT_EQ(told.after(timer, text), Said{"Секундомер запущен"});
+  told.before(timer);
+  shown = "1,5";
+  EXPECT_EQ(told.after(timer, text), Said{}); // the timer runs on
+  told.before(timer);
+  told.before(timer);
+  running = false;
+  shown = "2,5";
+  EXPECT_EQ(told.after(timer, text), Said{});
+  EXPECT_EQ(told.after(timer, text), Said{"Время, секунды 2,5"});
+  told.before(timer);
+  EXPECT_EQ(told.after(timer, text), Said{}); // stopped again: nothing new
 }
 
 TEST(TextLimit, ATextBoxHoldsTheToolkitsLimitInUtf16UnitsAndNeverCutsACharacter) {

@@ -145,10 +145,24 @@ bool FormModel::isTabStop(const ControlState& stop, std::string_view focused) co
 
 // ---- Input ---------------------------------------------------------------------------------------
 
+void FormModel::deliverByUser(const std::function<void()>& handler) {
+  const auto running = [this](std::string_view name) {
+    const ControlState* timer = control(name);
+    return timer && timer->kind == ControlKind::Timer && timer->running;
+  };
+  announcements_.before(running);
+  deliver(handler);
+  const auto text = [this](std::string_view name) {
+    const ControlState* shown = control(name);
+    return shown ? view_.textOf(*shown) : std::string();
+  };
+  for (const std::string& said : announcements_.after(running, text)) view_.announce(said);
+}
+
 void FormModel::clicked(ControlState& target) {
   if (ended()) return;
   if (target.kind == ControlKind::OptionButton) setSelected(target, true); // a click selects, then is raised
-  if (target.click) deliver(target.click);
+  if (target.click) deliverByUser(target.click);
 }
 
 bool FormModel::press(ControlState& target) {
@@ -161,7 +175,7 @@ bool FormModel::press(ControlState& target) {
 }
 
 void FormModel::doubleClicked(ControlState& target) {
-  if (!ended() && target.doubleClick) deliver(target.doubleClick);
+  if (!ended() && target.doubleClick) deliverByUser(target.doubleClick);
 }
 
 bool FormModel::key(ControlState& target, Key key, bool autoRepeat) {
@@ -234,7 +248,7 @@ void FormModel::scroll(ControlState& bar, KeyAction action) {
   if (!value) return;
   bar.value = *value;
   view_.showValue(bar);
-  if (bar.change) deliver(bar.change);
+  if (bar.change) deliverByUser(bar.change);
 }
 
 void FormModel::scrollTo(ControlState& bar, int value) {

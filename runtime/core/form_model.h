@@ -8,6 +8,7 @@
 // shown by the backend through its FormView.
 
 #include "runtime/forms_runtime.h"
+#include "runtime/core/announcements.h"
 #include "runtime/core/control_state.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/form_view.h"
@@ -97,6 +98,8 @@ class FormModel {
   ControlState& add(std::string_view name, ControlKind kind, std::string_view container);
   std::string_view containerOf(std::string_view name) const;
   void focusOption(ControlState& from, bool forward);
+  // A handler run for an event that the user caused, and what a screen reader is told after it.
+  void deliverByUser(const std::function<void()>& handler);
 
   const FormLayout& layout_;
   FormView& view_;
@@ -107,6 +110,7 @@ class FormModel {
   std::function<void()> load_;
   ControlState* keyHeld_ = nullptr;
   ControlState* barHeld_ = nullptr;
+  Announcements announcements_{layout_};
 };
 
 // The model of a window, for the property steps (model_steps.cpp); defined by the backend that keeps

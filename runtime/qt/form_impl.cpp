@@ -1,6 +1,7 @@
 #include "form_impl.h"
 
 #include "runtime/core/layout_order.h"
+#include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 
 #include "accessibility.h"
@@ -191,6 +192,16 @@ void FormImpl::build() {
     if (!widget) continue;
     if (!row.name.empty()) widget->setAccessibleName(toQString(row.name));
     if (!row.description.empty()) widget->setAccessibleDescription(toQString(row.description));
+    if (row.role != AccessibleRole::Own) setAccessibleRole(widget, row.role);
+  }
+  for (const AccessibleTable& table : layout_.tables) {
+    auto* first = qobject_cast<LabelWidget*>(object(table.firstColumn));
+    auto* second = qobject_cast<LabelWidget*>(object(table.secondColumn));
+    if (!first || !second) continue;
+    QStringList rows;
+    for (const std::string& row : spokenRows(first->caption().toStdString(), second->caption().toStdString(), table.row))
+      rows << toQString(row);
+    setAccessibleRows(first, second, rows);
   }
 
   chainTabOrder();
@@ -215,7 +226,21 @@ void FormImpl::on(std::string_view control, Event event, std::function<void()> h
   auto* object = static_cast<QObject*>(found->object);
   const ControlKind kind = found->kind;
   if (!raises(kind, event)) throw std::invalid_argument("control " + std::string(control) + " has no such event");
-  auto deliver = [handler = std::move(handler)] { Runtime::get().deliver(handler); };
+  auto deliver = [this, handler = std::move(handler), byUser = event != Event::Tick] {
+    if (!byUser) return Runtime::get().deliver(handler);
+    const auto running = [this](std::string_view name) {
+      auto* timer = qobject_cast<QTimer*>(this->object(name));
+      return timer && timer->isActive();
+    };
+    announcements_.before(running);
+    Runtime::get().deliver(handler);
+    const auto text = [this](std::string_view name) {
+      if (auto* edit = qobject_cast<QLineEdit*>(this->object(name))) return edit->text().toStdString();
+      if (auto* label = qobject_cast<LabelWidget*>(this->object(name))) return label->caption().toStdString();
+      return std::string();
+    };
+    for (const std::string& said : announcements_.after(running, text)) announce(window_.get(), toQString(said));
+  };
 
   if (event == Event::Click && kind == ControlKind::CommandButton) {
     QObject::connect(static_cast<QPushButton*>(object), &QPushButton::clicked, object, deliver);

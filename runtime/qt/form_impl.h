@@ -5,6 +5,7 @@
 // property steps by the core's table.
 
 #include "runtime/forms_runtime.h"
+#include "runtime/core/announcements.h"
 #include "runtime/core/control_table.h"
 #include "runtime_state.h"
 
@@ -60,6 +61,7 @@ class FormImpl {
   std::unordered_map<std::string_view, std::function<void()>> ticks_;
   std::function<void()> load_;
   QPointer<QWidget> firstFocus_;
+  Announcements announcements_{layout_}; // what a screen reader hears after an event of the user's
 };
 
 } // namespace forms

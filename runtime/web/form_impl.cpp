@@ -190,8 +190,9 @@ void FormImpl::buildControl(WebControl& control) {
       page::create(id, "div", "", "control scroll-bar", control.index, containerId(control));
       page::setStyle(id, common + "--half:" + px(height / 2) + ";--mark:" + focusMark(width - 4, height - 4, row.fore) + ";" +
                              (hidden ? "visibility:hidden;" : ""));
-      page::setAttribute(id, "role", "scrollbar");
-      page::setAttribute(id, "aria-orientation", "vertical");
+      // A spin button, which screen readers work in their focus mode, so that the arrow keys step
+      // the diameter instead of moving the reading position (a scroll bar is left in browse mode).
+      page::setAttribute(id, "role", "spinbutton");
       page::setAttribute(id, "aria-valuemin", std::to_string(row.range.minimum));
       page::setAttribute(id, "aria-valuemax", std::to_string(row.range.maximum));
       page::setAttribute(id, "aria-valuenow", std::to_string(control.value));
@@ -244,6 +245,18 @@ void FormImpl::buildLine(const LineRow& row, WebControl& control) {
   page::setStyle(row.name, css + "background:" + cssColour(row.colour) + ";");
 }
 
+namespace {
+
+// What a screen reader reads of a label; the columns of a table are read in its rows.
+std::string spokenOf(const FormLayout& layout, std::string_view name, std::string_view caption) {
+  for (const AccessibleTable& table : layout.tables)
+    if (table.firstColumn == name || table.secondColumn == name) return {};
+  const AccessibleRow* row = accessibleRowOf(layout, name);
+  return row ? spokenLabel(row->name, row->role, caption) : spokenText(caption);
+}
+
+} // namespace
+
 void FormImpl::applyAccessibility() {
   for (const auto& control : model_.all()) {
     if (control->kind == ControlKind::Line || control->kind == ControlKind::Timer) continue;
@@ -257,16 +270,57 @@ void FormImpl::applyAccessibility() {
       page::setAttribute(named->name, "aria-hidden", "");
       page::setAttribute(named->name, "role", "img");
     }
-    // A label that the layout names is a readout (the diameter's): a screen reader hears it change.
-    if (named->kind == ControlKind::Label && !row.name.empty()) page::setAttribute(named->name, "role", "status");
-    if (!row.name.empty()) page::setAttribute(named->name, "aria-label", row.name);
+    // (a label's name is in its spoken text; a readout is not a live region: the bar that sets it
+    // says the new value already)
+    if (named->kind != ControlKind::Label && !row.name.empty()) page::setAttribute(named->name, "aria-label", row.name);
+    if (row.role == AccessibleRole::Heading) {
+      page::setAttribute(named->name, "role", "heading");
+      page::setAttribute(named->name, "aria-level", "1");
+    }
     if (!row.description.empty()) page::setAttribute(named->name, "aria-description", row.description);
+  }
+  // What a screen reader is told unasked: two slots of a live region, written in turn, so that the
+  // same text twice is a new text each time.
+  page::create("forms-announce", "div", "", "spoken", -1, "");
+  page::setAttribute("forms-announce", "aria-live", "polite");
+  // (each slot's text is there, empty, from the start: a screen reader hears a text put into a
+  // live region, not always one that comes with a new element)
+  for (const char* slot : {"forms-announce-1", "forms-announce-2"}) {
+    page::create(slot, "div", "", "", -1, "forms-announce");
+    page::setSpoken(slot, "");
+  }
+  // A table is a list of its rows, each one text; its columns are not read apart from them.
+  for (const AccessibleTable& table : layout_.tables) {
+    ControlState* first = control(table.firstColumn);
+    ControlState* second = control(table.secondColumn);
+    if (!first || !second) continue;
+    page::setAttribute(first->name, "role", "list");
+    if (const AccessibleRow* row = accessibleRowOf(layout_, first->name); row && !row->name.empty())
+      page::setAttribute(first->name, "aria-label", row->name);
+    page::setAttribute(second->name, "aria-hidden", "true");
+    const std::vector<std::string> rows = spokenRows(first->caption, second->caption, table.row);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string id = std::string(first->name) + "-row" + std::to_string(i + 1);
+      page::create(id, "span", "", "spoken", first->index, first->name);
+      page::setAttribute(id, "role", "listitem");
+      page::setSpoken(id, rows[i]);
+    }
   }
   for (const auto& frame : model_.all())
     if (frame->kind == ControlKind::Frame && frame->row && !frame->row->caption.empty() &&
         !std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
                      [&](const AccessibleRow& row) { return row.control == frame->name && !row.name.empty(); }))
       page::setAttribute(frame->name, "aria-label", frame->row->caption);
+}
+
+void FormImpl::announce(const std::string& text) {
+  page::setSpoken(announcedSecond_ ? "forms-announce-1" : "forms-announce-2", "");
+  page::setSpoken(announcedSecond_ ? "forms-announce-2" : "forms-announce-1", text);
+  announcedSecond_ = !announcedSecond_;
+}
+
+std::string FormImpl::textOf(const ControlState& control) const {
+  return control.kind == ControlKind::TextBox ? page::value(control.name) : control.caption;
 }
 
 // ---- What the property steps show ------------------------------------------------------------------
@@ -300,7 +354,7 @@ void FormImpl::showCaption(ControlState& state) {
   }
   page::setProperty(row.name, "--lift", px(-lift));
   page::setLines(row.name, lines);
-  page::setSpoken(row.name, spokenText(caption));
+  page::setSpoken(row.name, spokenOf(layout_, label.name, caption));
 }
 
 void FormImpl::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }

@@ -2,6 +2,7 @@
 
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/option_group.h"
+#include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
 #include "runtime/win32/dpi.h"
@@ -270,14 +271,26 @@ void FormImpl::applyAccessibility() {
       // An option's or a frame's window text is its name too, for the tools that read only that.
       if (named->kind == ControlKind::OptionButton || named->kind == ControlKind::Frame)
         DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
-      if (named->kind == ControlKind::Label) accessibility.setValue(named->window, named->caption);
+      if (named->kind == ControlKind::Label && row.role == AccessibleRole::Readout)
+        accessibility.setValue(named->window, named->caption);
     }
+    if (row.role == AccessibleRole::Heading) accessibility.setRoleText(named->window, "заголовок");
     if (!row.description.empty()) accessibility.setDescription(named->window, row.description);
     if (named->kind == ControlKind::VScrollBar) accessibility.setValue(named->window, std::to_string(named->value));
     if (named->kind == ControlKind::Shape) {
       DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
       accessibility.setRole(named->window, ROLE_SYSTEM_GRAPHIC);
     }
+  }
+  for (const AccessibleTable& table : layout_.tables) {
+    Win32Control* first = control(table.firstColumn);
+    Win32Control* second = control(table.secondColumn);
+    if (!first || !second || !first->window || !second->window) continue;
+    std::string rows;
+    for (const std::string& row : spokenRows(first->caption, second->caption, table.row))
+      rows += (rows.empty() ? "" : "; ") + row;
+    accessibility.setValue(first->window, rows);
+    accessibility.setState(second->window, STATE_SYSTEM_INVISIBLE);
   }
 }
 
@@ -306,9 +319,9 @@ void FormImpl::showCaption(ControlState& state) {
   if (label.window) {
     // The window text is what a screen reader reads; of a label that the layout names, its value.
     DefWindowProcW(label.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
-    const bool named = std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
-                                   [&](const AccessibleRow& a) { return a.control == label.name && !a.name.empty(); });
-    if (named) Win32Runtime::get().accessibility().setValue(label.window, label.caption);
+    const AccessibleRow* named = accessibleRowOf(layout_, label.name);
+    if (named && named->role == AccessibleRole::Readout)
+      Win32Runtime::get().accessibility().setValue(label.window, label.caption);
     InvalidateRect(label.window, nullptr, FALSE);
     Win32Runtime::get().changed(label);
   }
