@@ -2,7 +2,8 @@
 """The page under what a new user does to it: a huge paste into the display, memory that runs out
 (in a handler, and emscripten's own abort), the key-up of a press that never comes, presses on what
 takes no focus, and the texts of the dialogs: the notice's heading and message, Tab kept inside a
-modal dialog, the end of the program said on the page after a run-time error."""
+modal dialog, the end of the program said on the page after a run-time error; and every kind of
+control hidden and shown."""
 
 import html.parser
 import os
@@ -177,6 +178,24 @@ class HardCases(bench.PageTest):
         self.assertIn("«T»", error["message"])
         page.key(Keys.TAB)
         self.assertEqual(page.run(DIALOG, "forms-error")["focused"], "OK", "Tab left the error box")
+
+    # Every kind of control hides and shows the same way, whether the layout hid it at start (the
+    # start time T) or a step hides it later; a hidden frame hides what it holds.
+    def test_every_kind_of_control_hides_and_shows(self):
+        seen = "return arguments[0].map(id => document.getElementById(id).checkVisibility({visibilityProperty: true}))"
+        self.assertEqual(self.page.run(seen, ["T"]), [False])
+        kinds = ["T", "Tim", "Command1", "Option2", "VScroll1", "D", "Label9", "Frame3", "Shape4", "Line2"]
+        for hidden in kinds:
+            with self.subTest(hidden=hidden):
+                self.assertTrue(self.page.testing("setVisible", hidden, True))
+                self.assertEqual(self.page.run(seen, kinds), [True] * len(kinds))
+                self.assertTrue(self.page.testing("setVisible", hidden, False))
+                self.assertEqual(self.page.run(seen, kinds), [name != hidden for name in kinds])
+                self.assertTrue(self.page.testing("setVisible", hidden, True))
+        self.page.testing("setVisible", "Frame1", False)
+        self.assertEqual(self.page.run(seen, ["Frame1", "Tim", "Command1", "Label1", "T"]), [False, False, False, False, True])
+        self.page.testing("setVisible", "Frame1", True)
+        self.assertEqual(self.page.run(seen, ["Frame1", "Tim", "Command1", "Label1"]), [True] * 4)
 
     def test_the_file_holds_the_windows_caption_as_its_title(self):
         for file in (bench.TESTING_PAGE, bench.SHIPPED_PAGE):
