@@ -191,6 +191,10 @@ class Touch(bench.PageTest):
         self.until("the double tap on the title", ready="ready")
         WebDriverWait(page.browser.driver, 10).until(lambda d: page.state()["message"] is not None, "no notice after a double tap")
         self.assertEqual(page.run("return visualViewport.scale"), 1)
+        # Its button has the focus, as by the mouse and the keys, once the taps' own events are over.
+        page.next_frames()
+        self.assertEqual(page.run("return document.activeElement.closest('#forms-message') && document.activeElement.tagName"),
+                         "BUTTON")
         page.run("document.querySelector('#forms-message button').id = '__ok'")
         self.tap("__ok")
         WebDriverWait(page.browser.driver, 10).until(lambda d: page.state()["message"] is None, "the notice's OK does not close it")
