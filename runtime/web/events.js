@@ -99,6 +99,7 @@
     if (running() && element) Module._forms_double_click(number(element));
   });
   document.addEventListener('keydown', (event) => {
+    if (!('keys' in document.documentElement.dataset)) document.documentElement.dataset.keys = ''; // see page.css
     // WebKitGTK gives Shift+Tab (GTK's ISO_Left_Tab) no key value, only the key's code.
     const key = event.key === 'Unidentified' && event.code === 'Tab' ? 'Tab' : event.key;
     // A modal dialog keeps the focus: Tab goes round its own buttons, never out to the page.

@@ -26,7 +26,7 @@ return {open: dialog.open, modal: dialog.matches(':modal'), role: dialog.getAttr
 
 ENDED = """
 const ended = document.getElementById('forms-ended');
-return ended.checkVisibility() ? ended.textContent : null;
+return ended.checkVisibility() ? ended.innerText : null;
 """
 
 
@@ -53,11 +53,13 @@ class HardCases(bench.PageTest):
         self.page.testing("holdTicks", True)
         self.page.testing("setClock", 36000)
 
-    def assertEnded(self):
+    def assertEnded(self, keys=False):
+        """The end is said; the reload's key is named once the page has had a key (a headless browser
+        has no mouse that would tell of a keyboard)."""
         ended = self.page.run(ENDED)
         self.assertIsNotNone(ended, "the page does not say that the program has ended (#forms-ended)")
         self.assertIn("Программа завершена", ended)
-        self.assertIn("перезагрузите страницу", ended)
+        self.assertIn("перезагрузите страницу кнопкой обновления браузера" + (" или клавишей F5." if keys else ""), ended)
 
     def test_a_huge_paste_into_the_display_is_cut_to_the_limit_and_reset_works(self):
         for running in (False, True):
@@ -105,7 +107,7 @@ class HardCases(bench.PageTest):
         self.page.click("Command1")
         self.page.key(Keys.RETURN)  # OK
         self.assertFalse(self.page.run("return document.getElementById('forms-error').open"))
-        self.assertEnded()
+        self.assertEnded(keys=True)
 
     def test_a_press_whose_key_up_is_lost_ends_with_the_focus(self):
         page = self.page

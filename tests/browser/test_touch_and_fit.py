@@ -203,7 +203,17 @@ class Touch(bench.PageTest):
         self.tap("Label9", after=1)
         self.assertIsNone(page.state()["message"])
 
-    def test_long_press_offers_no_menu_but_in_the_display(self):
+    # The end after a run-time error names the reload by the browser's button alone: no keys here.
+    def test_the_end_names_no_keys(self):
+        self.page.testing("failPropertyStep", 1)
+        self.tap("Command1")
+        self.until("the run-time error", ready="stopped")
+        ended = self.page.run("const e = document.getElementById('forms-ended'); return e.checkVisibility() ? e.innerText : null")
+        self.assertIsNotNone(ended, "the page does not say that the program has ended")
+        self.assertIn("перезагрузите страницу кнопкой обновления браузера.", ended)
+        self.assertNotIn("F5", ended)
+
+
         page = self.page
         # The menu that a long press opens is the browser's answer to the contextmenu event that
         # follows the touch; the page refuses it outside the display.
