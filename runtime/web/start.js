@@ -5,6 +5,34 @@
 // shows another.
 var Module = {};
 (function () {
+  const root = document.documentElement;
+  root.dataset.forms = 'starting'; // the script runs: page.css shows the first frame, not #forms-blocked
+
+  // The program cannot start: its window goes (it would only look alive) and the page says why.
+  Module.formsFailed = (notice) => {
+    const shown = document.getElementById('forms-first-frame');
+    if (shown) shown.remove();
+    document.getElementById(notice).hidden = false;
+    root.dataset.forms = 'failed';
+  };
+
+  // A policy that refuses inline style (style-src without 'unsafe-inline') leaves the page's style
+  // element without its sheet, and the first frame's elements without their styles (Firefox drops
+  // them). The same rules go in as a sheet made here, which such a policy allows, and the first
+  // frame is not shown: the program builds its window through the CSSOM, which such a policy allows
+  // too. A browser that cannot make such a sheet says so.
+  const style = document.getElementById('forms-style');
+  let restyled = false, unstyled = false;
+  if (style && !style.sheet) {
+    try {
+      const sheet = new CSSStyleSheet();
+      sheet.replaceSync(style.textContent + '\n#forms-first-frame { display: none; }');
+      document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+      restyled = true;
+    } catch (error) {
+      unstyled = true;
+    }
+  }
   // A window larger than the viewport is shown whole at the largest scale that fits, the layout's
   // proportions kept; one that fits stays at its own pixels. The desktop's pictures of the controls
   // are those of the device pixels that the scale gives. The program fits its own window again.
@@ -54,7 +82,16 @@ var Module = {};
   const parsed = new Promise((done) => {
     if (document.readyState !== 'loading') done();
     else document.addEventListener('DOMContentLoaded', done, {once: true});
+  }).then(() => {
+    document.getElementById('forms-blocked').remove();
+    if (restyled || unstyled) document.getElementById('forms-first-frame').remove();
   });
+  // The program's text goes into a script element, which a policy that requires Trusted Types lets
+  // in only through a policy: the page's own, where its trusted-types directive allows one.
+  let policy = null;
+  try {
+    if (window.trustedTypes) policy = trustedTypes.createPolicy('forms-program', {createScript: (text) => text});
+  } catch (refused) { /* a page that requires none runs without; one that does says so below */ }
   // The icon too (until then an empty one, so that the browser asks the server for none): the
   // browser draws it in the page's own process, before the first frame if it could.
   const run = () => {
@@ -69,11 +106,20 @@ var Module = {};
       : Promise.resolve().then(() => new TextDecoder().decode(formsInflate(packed)));
     code.then((text) => {
       const program = document.createElement('script');
-      program.text = text;
+      try {
+        program.text = policy ? policy.createScript(text) : text;
+      } catch (refused) {
+        Module.formsFailed('forms-failed-trusted-types');
+        return;
+      }
       document.body.appendChild(program);
-    });
+      // A script that did not run (a policy that allows the page's own scripts alone) has not
+      // made the program's entry.
+      if (!Module['callMain'] && root.dataset.forms === 'starting') Module.formsFailed('forms-failed-script');
+    }, () => Module.formsFailed('forms-failed-damaged'));
   };
   Promise.all([fonts, parsed]).then(() => {
+    if (unstyled) return Module.formsFailed('forms-failed-style');
     const shown = document.getElementById('forms-first-frame');
     if (!shown || !shown.firstElementChild || document.hidden) run();
     else requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(run))); // once it has been shown

@@ -3,8 +3,9 @@
 folder as onto a USB stick: opened from disk with the browser offline, and over HTTP from a local
 server. Either way it asks for nothing but itself, has no test hooks, shows the start picture and
 works a short run on its real timers. Served under a strict Content-Security-Policy (no data: fetch,
-no eval) it starts with no console error; under one that leaves WebAssembly no way to start, it
-says so on the page."""
+no eval) it starts with no console error, also where Trusted Types are required, and whole where
+inline style is refused; under one that leaves WebAssembly, its script or its Trusted Types policy
+no way, it shows no window and says so on the page."""
 
 import functools
 import http.server
@@ -15,6 +16,7 @@ import threading
 
 import page as bench
 import pictures
+import test_pictures
 
 
 # Ends with true once the stopwatch's display shows the seconds given, or with false after the time given.
@@ -33,6 +35,20 @@ look();
 STRICT = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
           "font-src data:; img-src data:; connect-src 'none'")
 WITHOUT_WEBASSEMBLY = STRICT.replace(" 'wasm-unsafe-eval'", "")
+# Trusted Types required: the page's own policy, unless the site names the policies it allows.
+TRUSTED_TYPES = STRICT + "; require-trusted-types-for 'script'"
+OTHER_TRUSTED_TYPES = TRUSTED_TYPES + "; trusted-types other-policy"
+# Inline style refused: the page's style and its first frame's inline styles.
+STYLE_SELF = STRICT.replace("style-src 'unsafe-inline'", "style-src 'self'")
+# Inline script refused: nothing of the page's own runs.
+SCRIPT_SELF = STRICT.replace("script-src 'unsafe-inline'", "script-src 'self'")
+
+# What the page shows at its load: the window (first frame or program), and each notice shown.
+SHOWN = """
+const seen = (element) => !!element && element.checkVisibility();
+return {window: seen(document.querySelector('.window')),
+        notices: [...document.querySelectorAll('.forms-notice')].filter(seen).map((n) => n.id)};
+"""
 
 # Ends with true once the page's state (data-forms) is the one given, or with false after the time given.
 STATE_IS = """
@@ -69,6 +85,7 @@ class ShippedPage(bench.PageTest):
         cls.folder = pathlib.Path(tempfile.mkdtemp(prefix="stokes-stick-"))
         cls.copy = cls.folder / cls.page_file.name
         shutil.copyfile(cls.page_file, cls.copy)
+        shutil.copyfile(bench.TESTING_PAGE, cls.folder / bench.TESTING_PAGE.name)  # for its held start
         handler = functools.partial(Quiet, directory=str(cls.folder))
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
@@ -87,8 +104,8 @@ class ShippedPage(bench.PageTest):
         Quiet.policy = None
         self.browser.set_offline(False)
 
-    def url(self):
-        return f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}"
+    def url(self, name=None):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{name or self.copy.name}"
 
     def opened(self, url):
         """The page at url once ready, and what it fetched besides itself."""
@@ -157,15 +174,47 @@ class ShippedPage(bench.PageTest):
         self.assertEqual(errors(), [])
         self.assertFalse(self.page.run("return document.getElementById('forms-failed').checkVisibility()"))
 
-    def test_under_a_policy_that_forbids_webassembly(self):
-        Quiet.policy = WITHOUT_WEBASSEMBLY
-        self.browser.get(self.url())
-        self.assertTrue(self.page.run_async(STATE_IS, "failed", 30000), "the page does not say that the program cannot start")
-        said = self.page.run("""const failed = document.getElementById('forms-failed');
-                                return failed.checkVisibility() ? failed.textContent : null""")
-        self.assertIsNotNone(said)
-        self.assertIn("Программа не может запуститься", said)
-        self.assertIn("WebAssembly", said)
+    def test_under_policies_that_it_runs_under(self):
+        for name, policy in (("Trusted Types", TRUSTED_TYPES), ("inline style refused", STYLE_SELF)):
+            with self.subTest(name):
+                Quiet.policy = policy
+                errors = getattr(self.browser, "console_errors", lambda: [])
+                errors()
+                self.check_picture(self.url())
+                self.assertState(focused="Command1", D="14", selected=1, visible="1234", Tim="")
+                self.short_run()
+                if policy == TRUSTED_TYPES:
+                    self.assertEqual(errors(), [])
+                self.assertEqual(self.page.run(SHOWN), {"window": True, "notices": []})
+
+    # With inline style refused, the window's first frame, whose elements lose their inline styles,
+    # is not shown while the program starts (held there by the testing page's ?first-frame).
+    def test_no_first_frame_with_inline_style_refused(self):
+        Quiet.policy = STYLE_SELF
+        page = self.page
+        page.browser.get(self.url(bench.TESTING_PAGE.name) + "?first-frame")
+        self.assertTrue(page.run_async(test_pictures.HELD, 30000), "the program's start was not held")
+        self.assertEqual(page.run(SHOWN), {"window": False, "notices": []})
+        page.testing("startProgram")
+        self.assertTrue(page.run_async(bench.READY, 30000), "the page did not become ready")
+        self.assertEqual(page.run(SHOWN), {"window": True, "notices": []})
+
+    def test_under_policies_that_it_cannot_start_under(self):
+        for name, policy, notice, words in (
+                ("WebAssembly forbidden", WITHOUT_WEBASSEMBLY, "forms-failed", "'wasm-unsafe-eval'"),
+                ("Trusted Types of other policies", OTHER_TRUSTED_TYPES, "forms-failed-trusted-types", "trusted-types"),
+                ("inline script refused", SCRIPT_SELF, "forms-blocked", "script-src 'unsafe-inline'")):
+            with self.subTest(name):
+                Quiet.policy = policy
+                self.browser.get(self.url())
+                if policy != SCRIPT_SELF:  # where no script runs, the page's state stays unset
+                    self.assertTrue(self.page.run_async(STATE_IS, "failed", 30000),
+                                    "the page does not say that the program cannot start")
+                # No window that would look alive: the page says why, in Russian, naming what it needs.
+                self.assertEqual(self.page.run(SHOWN), {"window": False, "notices": [notice]})
+                said = self.page.run("return document.getElementById(arguments[0]).textContent", notice)
+                self.assertIn("Программа не может запуститься", said)
+                self.assertIn(words, said)
 
 
 if __name__ == "__main__":
