@@ -365,7 +365,7 @@ void FormImpl::repeatBar(ControlState& bar, double firstMs, double thenMs) {
 
 void FormImpl::show() {
   shownForm = this;
-  if (!model_.chain().empty()) page::focus(model_.chain().front()->name);
+  if (!model_.chain().empty()) page::focusAtStart(model_.chain().front()->name);
   showTabStops();
 }
 

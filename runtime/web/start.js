@@ -16,6 +16,25 @@ var Module = {};
     root.dataset.forms = 'failed';
   };
 
+  // The focus at the start (the first frame's, then the program's): in a frame only once the
+  // student comes to it, so that the page around keeps its own focus and a frame from another
+  // origin asks for none that it may not have.
+  let waiting = null;
+  Module.formsFocusAtStart = (element) => {
+    if (window.top === window.self || document.hasFocus()) {
+      element.focus({preventScroll: true});
+      return;
+    }
+    if (!waiting) {
+      window.addEventListener('focus', () => {
+        if ((!document.activeElement || document.activeElement === document.body) && waiting.isConnected) {
+          waiting.focus({preventScroll: true});
+        }
+      }, {once: true});
+    }
+    waiting = element;
+  };
+
   // A policy that refuses inline style (style-src without 'unsafe-inline') leaves the page's style
   // element without its sheet, and the first frame's elements without their styles (Firefox drops
   // them). The same rules go in as a sheet made here, which such a policy allows, and the first
@@ -85,6 +104,8 @@ var Module = {};
   }).then(() => {
     document.getElementById('forms-blocked').remove();
     if (restyled || unstyled) document.getElementById('forms-first-frame').remove();
+    const focused = document.querySelector('#forms-first-frame [data-autofocus]');
+    if (focused) Module.formsFocusAtStart(focused);
   });
   // The program's text goes into a script element, which a policy that requires Trusted Types lets
   // in only through a policy: the page's own, where its trusted-types directive allows one.

@@ -58,6 +58,22 @@ look();
 """
 
 
+# A lesson's page with the bench in a frame, its own field focused from the start (autofocus).
+LESSON = """<!DOCTYPE html><html lang="ru"><meta charset="utf-8"><title>Урок</title>
+<input id="field" autofocus><br><iframe id="bench" src="%s" width="600" height="400"></iframe></html>"""
+
+# Ends with true once the bench in the frame (of this page's origin) is ready, or with false after the time given.
+FRAME_READY = """
+const [timeoutMs, done] = arguments, end = performance.now() + timeoutMs;
+const frame = document.getElementById('bench');
+const look = () => { const inner = frame.contentDocument;
+  if (inner && inner.documentElement.dataset.forms === 'ready') return done(true);
+  if (performance.now() > end) return done(false);
+  setTimeout(look, 20); };
+look();
+"""
+
+
 class Quiet(http.server.SimpleHTTPRequestHandler):
     requested = []
     policy = None
@@ -173,6 +189,40 @@ class ShippedPage(bench.PageTest):
         self.short_run()
         self.assertEqual(errors(), [])
         self.assertFalse(self.page.run("return document.getElementById('forms-failed').checkVisibility()"))
+
+    # In a frame the bench takes no focus from the page around it until the student comes to it, and
+    # from another origin it asks for none that it may not have (no console error); then it works.
+    def test_in_a_frame(self):
+        page = self.page
+        (self.folder / "lesson.html").write_text(LESSON % self.copy.name, encoding="utf-8")
+        page.browser.get(self.url("lesson.html"))
+        self.assertTrue(page.run_async(FRAME_READY, 30000), "the bench in the frame did not become ready")
+        self.assertEqual(page.run("return document.activeElement.id"), "field")
+        self.assertEqual(page.run("return document.getElementById('bench').contentDocument.activeElement.tagName"), "BODY")
+        x, y = page.run("""const frame = document.getElementById('bench'), box = frame.getBoundingClientRect();
+            const button = frame.contentDocument.getElementById('Command1').getBoundingClientRect();
+            return [Math.floor(box.left + frame.clientLeft + button.left + button.width / 2),
+                    Math.floor(box.top + frame.clientTop + button.top + button.height / 2)];""")
+        page.browser.click(x, y)
+        inside = page.run("""const inner = document.getElementById('bench').contentDocument;
+            return [inner.activeElement.id, inner.getElementById('T').value !== '']""")
+        self.assertEqual(inside, ["Command1", True])
+
+        if not hasattr(self.browser, "console_errors"):
+            return  # only Chromium's driver hands on the console and goes into a frame of another origin
+        self.browser.console_errors()
+        other = self.url().replace("127.0.0.1", "localhost")
+        (self.folder / "lesson.html").write_text(LESSON % other, encoding="utf-8")
+        page.browser.get(self.url("lesson.html"))
+        driver = self.browser.driver
+        driver.switch_to.frame(driver.find_element("id", "bench"))
+        try:
+            self.assertTrue(page.run_async(bench.READY, 30000), "the bench in the frame did not become ready")
+            self.assertEqual(page.run("return document.activeElement.tagName"), "BODY")
+        finally:
+            driver.switch_to.default_content()
+        self.assertEqual(page.run("return document.activeElement.id"), "field")
+        self.assertEqual(self.browser.console_errors(), [])
 
     def test_under_policies_that_it_runs_under(self):
         for name, policy in (("Trusted Types", TRUSTED_TYPES), ("inline style refused", STYLE_SELF)):
