@@ -55,20 +55,46 @@ var Module = {};
   // A window larger than the viewport is shown whole at the largest scale that fits, the layout's
   // proportions kept; one that fits stays at its own pixels. The desktop's pictures of the controls
   // are those of the device pixels that the scale gives. The program fits its own window again.
-  let resolution = null;
+  // A soft keyboard that takes the lower part of the viewport while a text box has the focus leaves
+  // the window at its scale: the window moves up as far as the box needs to stay in view (of the
+  // visual viewport), rather than shrinking to the strip above the keyboard.
+  let resolution = null, fitted = null, shift = 0;
   const fit = () => {
     const root = document.documentElement;
     const form = document.querySelector('.window[data-width]');
     let scale = 1;
     if (form) {
       const width = root.clientWidth, height = root.clientHeight;
-      if (width > 0 && height > 0)
-        scale = Math.min(1, width / Number(form.dataset.width), height / Number(form.dataset.height));
-      form.classList.toggle('fitted', scale < 1);
-      if (scale < 1) {
-        form.style.setProperty('--fit', String(scale));
-        form.style.setProperty('--fit-width', width / scale + 'px');
-        form.style.setProperty('--fit-height', height / scale + 'px');
+      const field = document.activeElement;
+      const typing = !!field && field.matches('input.text-box') && form.contains(field);
+      // What the student sees of the layout viewport: all of it, but for a keyboard over its foot
+      // (the visual viewport unzoomed and lower than the layout viewport).
+      const view = window.visualViewport && Math.abs(visualViewport.scale - 1) < 0.01 ? visualViewport : null;
+      const top = view ? Math.max(0, view.offsetTop) : 0;
+      const bottom = view ? Math.min(height, view.offsetTop + view.height) : height;
+      const keyboard = typing && !!fitted && fitted.form === form && width === fitted.width &&
+                       bottom - top < fitted.height;
+      if (keyboard) {
+        scale = fitted.scale;
+      } else {
+        if (width > 0 && height > 0)
+          scale = Math.min(1, width / Number(form.dataset.width), height / Number(form.dataset.height));
+        fitted = {form, width, height, scale};
+        form.classList.toggle('fitted', scale < 1);
+        if (scale < 1) {
+          form.style.setProperty('--fit', String(scale));
+          form.style.setProperty('--fit-width', width / scale + 'px');
+          form.style.setProperty('--fit-height', height / scale + 'px');
+        }
+      }
+      let moved = 0;
+      if (keyboard) {
+        const box = field.getBoundingClientRect();
+        moved = Math.min(0, Math.max(bottom - 4 - (box.bottom - shift), top + 4 - (box.top - shift)));
+      }
+      if (moved !== shift) {
+        shift = moved;
+        form.style.translate = shift ? '0 ' + shift + 'px' : '';
       }
     }
     root.dataset.pixels = devicePixelRatio * scale >= 1.5 ? '2x' : '1x';
@@ -83,6 +109,15 @@ var Module = {};
   // pictures are chosen at once for the window at its own pixels.
   document.documentElement.dataset.pixels = devicePixelRatio >= 1.5 ? '2x' : '1x';
   new ResizeObserver(fit).observe(document.documentElement);
+  if (window.visualViewport) {
+    visualViewport.addEventListener('resize', () => {
+      if (shift || (document.activeElement && document.activeElement.matches('input.text-box'))) fit();
+    });
+  }
+  // The text box left with the keyboard still up: the window fits what is left.
+  document.addEventListener('focusout', (event) => {
+    if (shift && event.target.matches('input.text-box')) setTimeout(fit);
+  });
 
   // The embedded fonts, made from their bytes here rather than loaded by the style sheet: a face
   // made from bytes is ready before the window's first style is computed (at once in Chromium), so

@@ -203,6 +203,34 @@ class Touch(bench.PageTest):
         self.tap("Label9", after=1)
         self.assertIsNone(page.state()["message"])
 
+    # A soft keyboard over the lower half of the viewport while the display has the focus: the window
+    # keeps its scale (its texts stay readable) and the display stays in view; once the keyboard has
+    # gone, the window is where it was.
+    def test_a_soft_keyboard_leaves_the_scale_and_the_display_in_view(self):
+        page, driver = self.page, self.page.browser.driver
+        width, height, ratio, _ = self.screen
+        before = page.run(LAYOUT)
+        self.tap("Tim")
+        self.until("the display tapped", focused="Tim")
+
+        def viewport(high):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": high, "deviceScaleFactor": ratio, "mobile": True})
+            WebDriverWait(driver, 10).until(lambda d: page.run(LAYOUT)["viewport"] == [width, high], "the viewport")
+
+        def display_in(low):
+            box = page.run(LAYOUT)["boxes"]["Tim"]
+            return box[1] >= 0 and box[3] <= low
+
+        keyboard = height // 2
+        viewport(keyboard)
+        WebDriverWait(driver, 10).until(lambda d: display_in(keyboard), f"the display out of the {keyboard} px left")
+        layout = page.run(LAYOUT)
+        self.assertAlmostEqual(layout["scale"], before["scale"], places=6, msg="the window refitted to the keyboard")
+        self.assertEqual(page.state()["focused"], "Tim")
+        viewport(height)
+        WebDriverWait(driver, 10).until(lambda d: page.run(LAYOUT)["boxes"] == before["boxes"], "the window not back")
+
     # The end after a run-time error names the reload by the browser's button alone: no keys here.
     def test_the_end_names_no_keys(self):
         self.page.testing("failPropertyStep", 1)
