@@ -128,7 +128,10 @@ class Page:
         return self.run(STATE)
 
     def run(self, script, *arguments):
-        return self.browser.script(script, *arguments)
+        # An error in the page (a trap of its program above all) comes back with its stack.
+        return self.browser.script("try {\n" + script + "\n} catch (error) {\n"
+                                   "  throw new Error(String(error && error.message || error) + '\\n' + (error && error.stack || ''));\n}",
+                                   *arguments)
 
     def run_async(self, script, *arguments):
         return self.browser.async_script(script, *arguments)
