@@ -137,8 +137,9 @@ var Module = {};
     if (document.readyState !== 'loading') done();
     else document.addEventListener('DOMContentLoaded', done, {once: true});
   }).then(() => {
-    document.getElementById('forms-blocked').remove();
-    if (restyled || unstyled) document.getElementById('forms-first-frame').remove();
+    const blocked = document.getElementById('forms-blocked'), first = document.getElementById('forms-first-frame');
+    if (blocked) blocked.remove();
+    if (first && (restyled || unstyled)) first.remove();
     const focused = document.querySelector('#forms-first-frame [data-autofocus]');
     if (focused) Module.formsFocusAtStart(focused);
   });
