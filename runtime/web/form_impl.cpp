@@ -110,6 +110,7 @@ void FormImpl::create(ControlState& state) {
   } else if (control.line) {
     buildLine(*control.line, control);
   }
+  if (!control.visible && control.kind != ControlKind::Timer) showVisible(control); // a timer has no element
 }
 
 void FormImpl::buildControl(WebControl& control) {
@@ -125,7 +126,6 @@ void FormImpl::buildControl(WebControl& control) {
     control.lineHeight = control.ascent + rounded(metrics.descent);
   }
   const std::string common = placeOf(row) + "font:" + control.font + ";--line:" + px(control.lineHeight) + ";";
-  const bool hidden = !control.visible;
 
   switch (row.kind) {
     case ControlKind::Label: {
@@ -159,7 +159,7 @@ void FormImpl::buildControl(WebControl& control) {
     case ControlKind::TextBox: {
       page::create(id, "input", "text", "control text-box", control.index, containerId(control));
       page::setStyle(id, common + colourProperty("background-color", row.back) + colourProperty("color", row.fore) +
-                             ((row.settings & kCentred) ? "text-align:center;" : "") + (hidden ? "display:none;" : ""));
+                             ((row.settings & kCentred) ? "text-align:center;" : ""));
       page::setAttribute(id, "spellcheck", "false");
       page::setAttribute(id, "autocomplete", "off");
       if (row.settings & kNumeric) page::setAttribute(id, "inputmode", "decimal");
@@ -173,7 +173,7 @@ void FormImpl::buildControl(WebControl& control) {
                    containerId(control));
       page::setStyle(id, common + (graphical ? colourProperty("--face", row.back) : std::string()) +
                              colourProperty("color", row.fore) + "--caption-top:" + px((height - control.lineHeight) / 2) +
-                             ";--mark:" + focusMark(width - 8, height - 8, row.fore) + ";" + (hidden ? "display:none;" : ""));
+                             ";--mark:" + focusMark(width - 8, height - 8, row.fore) + ";");
       page::setLines(id, row.caption);
       page::setSpoken(id, spokenText(row.caption));
       break;
@@ -181,15 +181,13 @@ void FormImpl::buildControl(WebControl& control) {
     case ControlKind::OptionButton: {
       page::create(id, "input", "radio", "control option", control.index, containerId(control));
       page::setStyle(id, common + colourProperty("background-color", row.back) + "--indicator-top:" +
-                             px((height - kIndicatorSize) / 2) + ";--mark:" + focusMark(width, height, row.fore) + ";" +
-                             (hidden ? "visibility:hidden;" : ""));
+                             px((height - kIndicatorSize) / 2) + ";--mark:" + focusMark(width, height, row.fore) + ";");
       page::setChecked(id, control.selected);
       break;
     }
     case ControlKind::VScrollBar: {
       page::create(id, "div", "", "control scroll-bar", control.index, containerId(control));
-      page::setStyle(id, common + "--half:" + px(height / 2) + ";--mark:" + focusMark(width - 4, height - 4, row.fore) + ";" +
-                             (hidden ? "visibility:hidden;" : ""));
+      page::setStyle(id, common + "--half:" + px(height / 2) + ";--mark:" + focusMark(width - 4, height - 4, row.fore) + ";");
       // A spin button, which screen readers work in their focus mode, so that the arrow keys step
       // the diameter instead of moving the reading position (a scroll bar is left in browse mode).
       page::setAttribute(id, "role", "spinbutton");
@@ -359,9 +357,8 @@ void FormImpl::showCaption(ControlState& state) {
 
 void FormImpl::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }
 
-void FormImpl::showVisible(ControlState& control) {
-  page::setProperty(control.name, "visibility", control.visible ? "visible" : "hidden");
-}
+// Hidden at start or later, of whatever kind, the same way: a hidden frame hides what it holds.
+void FormImpl::showVisible(ControlState& control) { page::setClass(control.name, "hidden", !control.visible); }
 
 void FormImpl::showTop(ControlState& state, float) {
   auto& shape = static_cast<WebControl&>(state);
@@ -422,7 +419,7 @@ void FormImpl::repeatBar(ControlState& bar, double firstMs, double thenMs) {
 
 void FormImpl::show() {
   shownForm = this;
-  if (!model_.chain().empty()) page::focus(model_.chain().front()->name);
+  if (!model_.chain().empty()) page::focusAtStart(model_.chain().front()->name);
   showTabStops();
 }
 
