@@ -7,7 +7,9 @@
 namespace bench {
 namespace {
 
+using forms::AccessibleRole;
 using forms::AccessibleRow;
+using forms::AccessibleTable;
 using forms::ControlKind;
 using forms::ControlRow;
 using forms::FontSpec;
@@ -103,26 +105,33 @@ constexpr TimerRow kTimers[] = {
     {32, "Timer1", 100},
 };
 
-// Control, name, description: what a screen reader says of the controls whose captions do not
-// tell what they are. The buttons, the title, the panels with a caption and the texts of the
-// reference table go by their captions.
+// Control, name, description, role: what a screen reader says of the controls whose captions do
+// not tell what they are. The buttons, the panels with a caption and the texts of the reference
+// table go by their captions; the title is the window's heading.
 constexpr AccessibleRow kAccessible[] = {
+    {"Label9", "", "", AccessibleRole::Heading},
     {"Frame2", "Диаметр шарика и температура жидкости"},
     {"VScroll1", "Диаметр шарика", "в делениях шкалы, от 14 до 16"},
-    {"D", "Выбранный диаметр шарика"},
+    {"D", "Выбранный диаметр шарика", "", AccessibleRole::Readout},
     {"Frame4", "Температура жидкости"},
     {"Option1", "10 градусов"},
     {"Option2", "20 градусов"},
     {"Option3", "30 градусов"},
     {"Option4", "50 градусов"},
-    {"Tim", "Время падения шарика, секунды"},
+    {"Tim", "Время падения шарика, секунды", "", AccessibleRole::Timed, "Timer1", "Шарик падает, секундомер запущен"},
     {"Command1", "", "Отпустить шарик и запустить секундомер"},
     {"Command2", "", "Остановить секундомер"},
     {"Command3", "", "Вернуть шарик наверх и обнулить секундомер"},
     {"Shape1", "Сосуд с жидкостью"},
     {"Shape4", "Шарик"},
-    {"Shape6", "Метка 1"},
-    {"Shape5", "Метка 2"},
+    {"Label15", "Метка 1"},
+    {"Label16", "Метка 2"},
+    {"Label7", "Коэффициент внутреннего трения по температуре"},
+};
+
+// The reference table: the temperatures and the coefficients, read row by row.
+constexpr AccessibleTable kTables[] = {
+    {"Label7", "Label8", "{1} градусов: {2}"},
 };
 
 // The files of Liberation Sans, metric-compatible with the Windows sans fonts, embedded by the build.
@@ -130,7 +139,7 @@ constexpr std::string_view kFonts[] = {"LiberationSans-Regular.ttf", "Liberation
 
 constexpr forms::FormLayout kLabor10{"Labor10", "МЕТОД СТОКСА", kLightBlue, 7755, 6660, &kDefaultFont,
                                      kControls, kShapes, kLines, kTimers, kAccessible, "stokes-bench",
-                                     kFonts, "ru"};
+                                     kFonts, "ru", kTables};
 
 struct Binding {
   std::string_view control;

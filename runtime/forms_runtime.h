@@ -107,10 +107,32 @@ struct Rows {
 // What a screen reader says of a control besides what it shows: a name (for a control whose
 // caption does not tell what it is, or that has none) and a description. An empty name keeps the
 // control's own: its caption, or the window's title.
+// How a screen reader takes a label, where its kind alone does not tell.
+enum class AccessibleRole {
+  Own,     // static text
+  Heading, // the heading of the window, the first thing read of it
+  Readout, // shows a value: read by its name and then its caption ("Выбранный диаметр шарика 14")
+  Timed,   // a readout that a timer writes: told unasked when the timer starts and when it stops
+};
+
 struct AccessibleRow {
   std::string_view control;
   std::string_view name;
   std::string_view description = {};
+  AccessibleRole role = AccessibleRole::Own;
+  // Timed: the timer that writes the control, and what is said when the user starts it.
+  std::string_view timer = {};
+  std::string_view started = {};
+};
+
+// Two labels that the layout draws side by side as the columns of a table, one item a line: a
+// screen reader reads the table as a list of its rows, each row one text made by a pattern in which
+// "{1}" and "{2}" stand for the row's items ("{1} градусов: {2}"). The first column's label stands
+// for the list, named by the layout's name of it; the second is not read on its own.
+struct AccessibleTable {
+  std::string_view firstColumn;
+  std::string_view secondColumn;
+  std::string_view row;
 };
 
 struct FormLayout {
@@ -136,6 +158,8 @@ struct FormLayout {
   // menus, dialog buttons) are shown in it, from the toolkit's translations, whatever the user's
   // locale. Empty: as the toolkit chooses.
   std::string_view language;
+  // The tables that a screen reader reads row by row.
+  Rows<AccessibleTable> tables = {};
 };
 
 enum class Event { Load, Click, DoubleClick, Change, Tick };

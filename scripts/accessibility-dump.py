@@ -76,7 +76,8 @@ def main():
     dump(app)
 
     diameter = find(app, "Диаметр шарика", pyatspi.ROLE_SCROLL_BAR)
-    readout = find(app, "Выбранный диаметр шарика")
+    # (the readout is named by its name and its value)
+    readout = pyatspi.findDescendant(app, lambda a: a.name.startswith("Выбранный диаметр шарика"), True)
     display = find(app, "Время падения шарика, секунды")
     start = find(app, "ВКЛ", pyatspi.ROLE_PUSH_BUTTON)
     stop = find(app, "ВЫКЛ", pyatspi.ROLE_PUSH_BUTTON)

@@ -181,6 +181,21 @@ def check_bounded_ranges(text):
                bounded(lower, coordinates, none, high), [(2, 5, "тод")])
 
 
+def check_inserted(display):
+    """Text inserted over the bus, as on-screen keyboards and dictation send it, arrives whole: its
+    length counts the bytes of its UTF-8 form, -1 for all of them; a cut that splits a character
+    leaves the character out."""
+    editable, text = display.queryEditableText(), display.queryText()
+    inserted = "Ж4,5 с"
+    size = len(inserted.encode())
+    for length, wanted in ((-1, inserted), (size, inserted), (size + 5, inserted), (3, "Ж4"), (1, ""),
+                           (0, "")):
+        editable.setTextContents("12")
+        editable.insertText(1, inserted, length)
+        expect("display", f"{inserted!r} inserted with the length {length}", text.getText(0, -1), f"1{wanted}2")
+    editable.setTextContents("12,5 sekundy")
+
+
 def find_application(name):
     deadline = time.monotonic() + STARTUP_SECONDS
     while time.monotonic() < deadline:
@@ -198,7 +213,7 @@ def texts_below(app):
         for child in acc:
             if child is None:
                 continue
-            if child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT):
+            if child.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_HEADING, pyatspi.ROLE_LIST, pyatspi.ROLE_TEXT):
                 found.append(child)
             walk(child)
 
@@ -228,13 +243,13 @@ def main():
     app = find_application(sys.argv[1])
     texts = texts_below(app)
     names = [acc.name for acc in texts]
-    for required in ("Метод Стокса", "Выбранный диаметр шарика", "Время падения шарика, секунды"):
+    for required in ("Метод Стокса", "Выбранный диаметр шарика 14", "Время падения шарика, секунды"):
         if required not in names:
             fail(f"no text named {required!r} among {names}")
     for acc in texts:
         ask_everything(f"{acc.getRoleName()} {acc.name!r} (empty)" if acc.queryText().characterCount == 0
                        else f"{acc.getRoleName()} {acc.name!r}", acc.queryText())
-    title = find(app, "Метод Стокса", pyatspi.ROLE_LABEL)
+    title = find(app, "Метод Стокса", pyatspi.ROLE_HEADING)
     table_title = find(app, "Зависимость коэффициента вязкости от температуры", pyatspi.ROLE_LABEL)
     check_answers(title, table_title)
 
@@ -250,6 +265,7 @@ def main():
                                                                          pyatspi.TEXT_BOUNDARY_WORD_START),
            ("sekundy", 5, 12))
     ask_everything("display (typed into)", typed)
+    check_inserted(display)
     check_range_extents("display", typed, [(0, 1), (3, 7), (5, 12), (0, -1)])
     # A long text pasted into the display: the extents of all of it still come at once.
     long_text = "7" * 30000  # the line edit holds 32767 characters at most

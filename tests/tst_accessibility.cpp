@@ -51,6 +51,7 @@ class Accessibility : public QObject {
   void everyControlIsReachableAndNamed();
   void scrollBarSpeaksTheDiameter();
   void readoutsFollowTheBench();
+  void referenceTableReadsInRows();
   void textQuestions_data();
   void textQuestions();
   void textRangesAndExtents();
@@ -71,9 +72,9 @@ void Accessibility::rolesAndNames_data() {
   QTest::newRow("30 degrees") << "Option3" << QAccessible::RadioButton << "30 градусов" << "";
   QTest::newRow("50 degrees") << "Option4" << QAccessible::RadioButton << "50 градусов" << "";
   QTest::newRow("diameter selector") << "VScroll1" << QAccessible::ScrollBar << "Диаметр шарика" << "14";
-  QTest::newRow("diameter readout") << "D" << QAccessible::StaticText << "Выбранный диаметр шарика" << "14";
+  QTest::newRow("diameter readout") << "D" << QAccessible::StaticText << "Выбранный диаметр шарика 14" << "14";
   QTest::newRow("display") << "Tim" << QAccessible::EditableText << "Время падения шарика, секунды" << "";
-  QTest::newRow("title") << "Label9" << QAccessible::StaticText << "Метод Стокса" << "Метод Стокса";
+  QTest::newRow("title") << "Label9" << QAccessible::Heading << "Метод Стокса" << "Метод Стокса";
   QTest::newRow("stopwatch heading") << "Label1" << QAccessible::StaticText << "Время падения шарика"
                                      << "Время падения шарика";
   QTest::newRow("stopwatch panel") << "Frame1" << QAccessible::Grouping << "СЕКУНДОМЕР" << "";
@@ -83,14 +84,13 @@ void Accessibility::rolesAndNames_data() {
   QTest::newRow("table title") << "Label4" << QAccessible::StaticText
                                << "Зависимость коэффициента вязкости от температуры"
                                << "   Зависимость     коэффициента     вязкости от        температуры";
-  QTest::newRow("temperature column") << "Label7" << QAccessible::StaticText << "10 20 30 50"
-                                      << "10      20      30      50";
-  QTest::newRow("coefficient column") << "Label8" << QAccessible::StaticText << "2,44 0,98 0,45 0,13"
-                                      << "2,44          0,98    0,45    0,13";
+  QTest::newRow("reference table") << "Label7" << QAccessible::List
+                                   << "Коэффициент внутреннего трения по температуре" << "10      20      30      50";
   QTest::newRow("coefficient head") << "Label6" << QAccessible::StaticText << "коэффициент внутреннего трения"
                                     << "   коэффициент внутреннего трения";
   QTest::newRow("ball") << "Shape4" << QAccessible::Graphic << "Шарик" << "";
-  QTest::newRow("mark 2") << "Shape5" << QAccessible::Graphic << "Метка 2" << "";
+  QTest::newRow("mark 1") << "Label15" << QAccessible::StaticText << "Метка 1" << "1";
+  QTest::newRow("mark 2") << "Label16" << QAccessible::StaticText << "Метка 2" << "2";
 }
 
 void Accessibility::rolesAndNames() {
@@ -117,11 +117,15 @@ void Accessibility::everyControlIsReachableAndNamed() {
   collect(accessible(bench.window()), found);
   for (const forms::ControlRow& row : bench::labor10Layout().controls) {
     const QString name = QString::fromUtf8(row.name.data(), static_cast<int>(row.name.size()));
+    if (row.name == "Label8") continue;
     QVERIFY2(found.count(name), qPrintable(name));
     QAccessibleInterface* control = found[name];
     QVERIFY2(control->role() != QAccessible::Client, qPrintable(name));
     if (row.name == "T") {
       QVERIFY(control->state().invisible);
+    } else if (row.name == "Label8") { // the reference table's second column, read in its rows
+      QVERIFY(!found.count(name));
+      continue;
     } else {
       QVERIFY2(!control->state().invisible, qPrintable(name));
       QVERIFY2(!control->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(name));
@@ -167,6 +171,36 @@ void Accessibility::readoutsFollowTheBench() {
   QCOMPARE(shown(display).toStdString(), bench.text("Tim"));
   QVERIFY(accessible(bench.option(1))->state().checked);
   QVERIFY(accessible(bench.option(2))->state().invisible); // locked out by the start step
+}
+
+// The reference table is read row by row, each temperature with its coefficient, each row over
+// its two items on the screen; the coefficients' column is not read apart from them.
+void Accessibility::referenceTableReadsInRows() {
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowExposed(bench.window()));
+  QAccessibleInterface* table = accessible(bench.widget("Label7"));
+  QCOMPARE(table->childCount(), 4);
+  const QStringList wanted = {"10 градусов: 2,44", "20 градусов: 0,98", "30 градусов: 0,45", "50 градусов: 0,13"};
+  const QRect temperatures = accessible(bench.widget("Label7"))->rect();
+  const QRect coefficients = accessible(bench.widget("Label8"))->rect();
+  int above = temperatures.top() - 1;
+  for (int i = 0; i < 4; ++i) {
+    QAccessibleInterface* row = table->child(i);
+    QVERIFY(row && row->isValid());
+    QCOMPARE(row->role(), QAccessible::ListItem);
+    QCOMPARE(row->text(QAccessible::Name), wanted.at(i));
+    QCOMPARE(row->parent(), table);
+    QCOMPARE(table->indexOfChild(row), i);
+    QCOMPARE(table->child(i), row); // the same object each time it is asked for
+    const QRect box = row->rect();
+    QVERIFY2(box.top() > above && box.intersects(temperatures) && box.intersects(coefficients),
+             qPrintable(QStringLiteral("row %1 at %2,%3 %4x%5").arg(i).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    above = box.top();
+  }
+  QVERIFY(!table->child(4) && !table->child(-1));
+  QAccessibleInterface* frame = accessible(bench.widget("Frame3"));
+  for (int i = 0; i < frame->childCount(); ++i) QVERIFY(frame->child(i)->object() != bench.widget("Label8"));
 }
 
 enum class Side { Before, At, After };

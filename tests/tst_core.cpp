@@ -2,6 +2,7 @@
 // property steps and their failures, event delivery, the option group, the keyboard, the timers,
 // caption wrapping and the portable number texts. Plain C++: the core knows no toolkit.
 
+#include "runtime/core/announcements.h"
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/form_model.h"
@@ -283,6 +284,57 @@ TEST(SpokenText, RunsOfBlanksAndLineBreaksAreOneBlankAndNoneAtTheEnds) {
   EXPECT_EQ(spokenText("Я"), "Я");
 }
 
+TEST(SpokenText, AReadoutIsReadByItsNameAndThenWhatItShows) {
+  EXPECT_EQ(spokenReadout("Выбранный диаметр шарика", " 14"), "Выбранный диаметр шарика 14");
+  EXPECT_EQ(spokenReadout("Выбранный диаметр шарика", "  "), "Выбранный диаметр шарика");
+  EXPECT_EQ(spokenReadout("", " 14"), "14");
+}
+
+TEST(SpokenText, ATableOfTwoColumnsIsReadRowByRow) {
+  const std::vector<std::string> rows = {"10 градусов: 2,44", "20 градусов: 0,98", "30 градусов: 0,45",
+                                         "50 градусов: 0,13"};
+  EXPECT_EQ(spokenRows("10      20      30      50", "2,44          0,98    0,45    0,13", "{1} градусов: {2}"), rows);
+  // A column longer than the other gives no row of its own; the items go in wherever the pattern
+  // has them, each once, an item that looks like a placeholder too.
+  EXPECT_EQ(spokenRows("a b c", "1 2", "{2} = {1}"), (std::vector<std::string>{"1 = a", "2 = b"}));
+  EXPECT_EQ(spokenRows("{2}", "x", "{1}:{2}"), std::vector<std::string>{"{2}:x"});
+  EXPECT_EQ(spokenRows("", "1 2", "{1}{2}"), std::vector<std::string>{});
+}
+
+// A timed readout is told once when an event of the user's starts its timer and once, with what
+// it shows, when one stops it; an event that changes neither, an event inside another and the
+// timer's own ticks (which the backends do not ask about) tell nothing.
+TEST(Announcements, ATimedReadoutIsToldWhenTheUserStartsAndStopsItsTimer) {
+  static constexpr AccessibleRow kRows[] = {
+      {"D", "Диаметр", "", AccessibleRole::Readout},
+      {"Tim", "Время, секунды", "", AccessibleRole::Timed, "Timer1", "Секундомер запущен"},
+  };
+  FormLayout layout;
+  layout.accessible = kRows;
+  Announcements told(layout);
+  bool running = false;
+  std::string shown;
+  const Announcements::Running timer = [&](std::string_view name) { return name == "Timer1" && running; };
+  const Announcements::TextOf text = [&](std::string_view name) { return name == "Tim" ? shown : "?"; };
+  using Said = std::vector<std::string>;
+
+  EXPECT_EQ(told.after(timer, text), Said{}); // no event began
+  told.before(timer);
+  running = true;
+  EXPECT_EQ(told.after(timer, text), Said{"Секундомер запущен"});
+  told.before(timer);
+  shown = "1,5";
+  EXPECT_EQ(told.after(timer, text), Said{}); // the timer runs on
+  told.before(timer);
+  told.before(timer);
+  running = false;
+  shown = "2,5";
+  EXPECT_EQ(told.after(timer, text), Said{});
+  EXPECT_EQ(told.after(timer, text), Said{"Время, секунды 2,5"});
+  told.before(timer);
+  EXPECT_EQ(told.after(timer, text), Said{}); // stopped again: nothing new
+}
+
 TEST(TextLimit, ATextBoxHoldsTheToolkitsLimitInUtf16UnitsAndNeverCutsACharacter) {
   const std::string sevens(3000000, '7');
   EXPECT_EQ(textBoxText(sevens), sevens.substr(0, kTextBoxMaxLength));
@@ -436,7 +488,10 @@ class RecordingView : public FormView {
   }
   void showValue(ControlState& bar) override { write("value", bar, std::to_string(bar.value)); }
   void showHeld(ControlState& control) override {
-    write("held", control, std::to_string(control.kind == ControlKind::VScrollBar ? control.barHalf : control.keyHeld));
+    if (control.kind == ControlKind::VScrollBar)
+      write("held", control, std::to_string(control.barHalf) + (control.barAway ? " away" : ""));
+    else
+      write("held", control, std::to_string(control.keyHeld));
   }
   std::string focusedName() const override { return focused; }
   void focus(ControlState& control) override {
@@ -611,6 +666,42 @@ TEST(Model, InputByTheCoresRules) {
        },
        "focus Depth; held Depth -1; value Depth 2; change Depth 2; repeat Depth 500/50; value Depth 0; "
        "change Depth 0; held Depth 0"},
+      {"a held half pauses while the pointer is off it and goes on when it is back; let go, it rests",
+       [](Bench& t) {
+         t.model.barPressed(t.at("Depth"), true);
+         t.model.barPointer(t.at("Depth"), -1); // onto the other half
+         t.model.barRepeatDue(t.at("Depth"));
+         t.model.barPointer(t.at("Depth"), 0); // off the bar: still away
+         EXPECT_TRUE(t.model.repeatHeldBar());
+         t.model.barPointer(t.at("Depth"), 1);
+         t.model.barRepeatDue(t.at("Depth"));
+         t.model.barPointer(t.at("Depth"), 0);
+         t.model.barReleased(t.at("Depth")); // the capture lost
+         t.model.barPointer(t.at("Depth"), 1);
+         t.model.barRepeatDue(t.at("Depth"));
+       },
+       "focus Depth; held Depth 1; value Depth 6; change Depth 6; repeat Depth 500/50; held Depth 1 away; "
+       "held Depth 1; value Depth 8; change Depth 8; held Depth 1 away; held Depth 0"},
+      {"an assistive tool's press is a click on a shown button or option, the focus moved to it",
+       [](Bench& t) {
+         EXPECT_TRUE(t.model.press(t.at("Left")));
+         EXPECT_TRUE(t.model.press(t.at("Go")));
+         t.model.setVisible(t.at("Below"), false);
+         EXPECT_FALSE(t.model.press(t.at("Below")));
+         EXPECT_FALSE(t.model.press(t.at("Readout")));
+         EXPECT_FALSE(t.model.press(t.at("Depth")));
+         program().deliver([] { throw RuntimeError("stop"); });
+         EXPECT_FALSE(t.model.press(t.at("Go")));
+       },
+       "focus Left; selected Left 1; selected Right 0; click Left (selected); focus Go; click Go; visible Below 0"},
+      {"an assistive tool's value is kept within the range and only a new one is a change",
+       [](Bench& t) {
+         t.model.scrollTo(t.at("Depth"), 7);
+         t.model.scrollTo(t.at("Depth"), 7);
+         t.model.scrollTo(t.at("Depth"), 99);
+         t.model.scrollTo(t.at("Depth"), -3);
+       },
+       "value Depth 7; change Depth 7; value Depth 10; change Depth 10; value Depth 0; change Depth 0"},
       {"with the ticks held only the test's repeat steps a held half",
        [](Bench& t) {
          program().ticksHeld = true;

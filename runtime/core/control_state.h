@@ -38,6 +38,7 @@ struct ControlState {
 
   bool keyHeld = false; // button or option held down by Space
   int barHalf = 0;      // scroll bar held by a pointer: 1 its upper half, -1 its lower, 0 none
+  bool barAway = false; // the pointer has left the held half: it shows raised and does not repeat
   int wheelTurned = 0;  // scroll bar: the wheel's units turned over it that make no whole notch yet
 
   std::function<void()> click, doubleClick, change, tick;

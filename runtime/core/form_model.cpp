@@ -158,14 +158,37 @@ bool FormModel::isTabStop(const ControlState& stop, std::string_view focused) co
 
 // ---- Input ---------------------------------------------------------------------------------------
 
+void FormModel::deliverByUser(const std::function<void()>& handler) {
+  const auto running = [this](std::string_view name) {
+    const ControlState* timer = control(name);
+    return timer && timer->kind == ControlKind::Timer && timer->running;
+  };
+  announcements_.before(running);
+  deliver(handler);
+  const auto text = [this](std::string_view name) {
+    const ControlState* shown = control(name);
+    return shown ? view_.textOf(*shown) : std::string();
+  };
+  for (const std::string& said : announcements_.after(running, text)) view_.announce(said);
+}
+
 void FormModel::clicked(ControlState& target) {
   if (ended()) return;
   if (target.kind == ControlKind::OptionButton) setSelected(target, true); // a click selects, then is raised
-  if (target.click) deliver(target.click);
+  if (target.click) deliverByUser(target.click);
+}
+
+bool FormModel::press(ControlState& target) {
+  if (ended() || !target.visible) return false;
+  if (target.kind != ControlKind::CommandButton && target.kind != ControlKind::OptionButton) return false;
+  view_.focus(target);
+  view_.showTabStops();
+  clicked(target);
+  return true;
 }
 
 void FormModel::doubleClicked(ControlState& target) {
-  if (!ended() && target.doubleClick) deliver(target.doubleClick);
+  if (!ended() && target.doubleClick) deliverByUser(target.doubleClick);
 }
 
 void FormModel::pointerPressed(ControlState& target, double ms, int x, int y, const DoubleClickReach& reach) {
@@ -254,7 +277,7 @@ void FormModel::scroll(ControlState& bar, KeyAction action) {
   if (!value) return;
   bar.value = *value;
   view_.showValue(bar);
-  if (bar.change) deliver(bar.change);
+  if (bar.change) deliverByUser(bar.change);
 }
 
 void FormModel::scrollTo(ControlState& bar, int value) {
@@ -288,19 +311,31 @@ void FormModel::barPressed(ControlState& bar, bool upper) {
   if (barHeld_ && barHeld_ != &bar) barReleased(*barHeld_);
   barHeld_ = &bar;
   bar.barHalf = upper ? 1 : -1;
+  bar.barAway = false;
   view_.showHeld(bar);
   scroll(bar, upper ? KeyAction::Raise : KeyAction::Lower);
   view_.repeatBar(bar, kFirstRepeatMs, kRepeatMs);
 }
 
+// As the desktop's arrows: the repeat goes on in its pace while the pointer is away, stepping only
+// while it is over the half that was pressed.
+void FormModel::barPointer(ControlState& bar, int half) {
+  if (barHeld_ != &bar || bar.barHalf == 0) return;
+  const bool away = half != bar.barHalf;
+  if (away == bar.barAway) return;
+  bar.barAway = away;
+  view_.showHeld(bar);
+}
+
 // A test drives the repeat of a held half itself, as it drives the timers.
 void FormModel::barRepeatDue(ControlState& bar) {
-  if (!program_.ticksHeld && bar.barHalf != 0) scroll(bar, bar.barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
+  if (!program_.ticksHeld && bar.barHalf != 0 && !bar.barAway)
+    scroll(bar, bar.barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
 }
 
 bool FormModel::repeatHeldBar() {
   if (!barHeld_) return false;
-  scroll(*barHeld_, barHeld_->barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
+  if (!barHeld_->barAway) scroll(*barHeld_, barHeld_->barHalf > 0 ? KeyAction::Raise : KeyAction::Lower);
   return true;
 }
 
@@ -308,6 +343,7 @@ void FormModel::barReleased(ControlState& bar) {
   if (barHeld_ == &bar) barHeld_ = nullptr;
   if (bar.barHalf == 0) return;
   bar.barHalf = 0;
+  bar.barAway = false;
   view_.showHeld(bar);
 }
 

@@ -8,6 +8,7 @@
 // shown by the backend through its FormView.
 
 #include "runtime/forms_runtime.h"
+#include "runtime/core/announcements.h"
 #include "runtime/core/control_state.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/form_view.h"
@@ -79,6 +80,10 @@ class FormModel {
 
   // Input.
   void clicked(ControlState& target);
+  // An assistive tool's press (a button's BM_CLICK, an accessible default action or invoke): a click
+  // on a button or an option that the window shows, the focus moved to it as a pointer's press
+  // moves it; false when there is nothing to press.
+  bool press(ControlState& target);
   void doubleClicked(ControlState& target);
   // A pointer's left button on a label or a frame, at `ms` of the event's clock and at a place in
   // the control, in pixels: a press that comes on the same control within the platform's double-click
@@ -95,8 +100,12 @@ class FormModel {
   // The wheel turned over a bar by `delta` units, 120 a notch, up or away from the user positive.
   void wheel(ControlState& bar, int delta);
   void barPressed(ControlState& bar, bool upper);
+  // Where the pointer is while a half is held: 1 over the upper half, -1 over the lower, 0 off the
+  // bar. Off the held half it shows raised and its repeat pauses; back on it, it goes on.
+  void barPointer(ControlState& bar, int half);
   void barRepeatDue(ControlState& bar); // the backend's repeat of a held half, unless ticks are held
-  bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
+  bool repeatHeldBar(); // one step of the half held now (none while the pointer is off it), from a
+                        // test; false when none is held
   void barReleased(ControlState& bar);
 
   // Timers.
@@ -107,6 +116,8 @@ class FormModel {
   ControlState& add(std::string_view name, ControlKind kind, std::string_view container);
   std::string_view containerOf(std::string_view name) const;
   void focusOption(ControlState& from, bool forward);
+  // A handler run for an event that the user caused, and what a screen reader is told after it.
+  void deliverByUser(const std::function<void()>& handler);
 
   const FormLayout& layout_;
   FormView& view_;
@@ -126,6 +137,7 @@ class FormModel {
   Press lastPress_;                    // the press that a second one may make a double click
   ControlState* pointerHeld_ = nullptr; // a label or frame the pointer's button went down on
   bool pressedTwice_ = false;          // and that press was a double click's
+  Announcements announcements_{layout_};
 };
 
 // The model of a window, for the property steps (model_steps.cpp); defined by the backend that keeps

@@ -30,6 +30,11 @@ class FormView {
   // of its own (FormModel::isTabStop); none by default.
   virtual void showTabStops() {}
 
+  // What a screen reader is told unasked (Announcements); nothing by default. A control's text as
+  // shown: a label's caption, by default.
+  virtual void announce(const std::string& text) { (void)text; }
+  virtual std::string textOf(const ControlState& control) const { return control.caption; }
+
   virtual std::string focusedName() const = 0; // "" when none of the controls has the focus
   virtual void focus(ControlState& control) = 0;
 

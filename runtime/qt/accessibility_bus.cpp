@@ -63,12 +63,14 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, ObjectReference& 
   return argument;
 }
 
-// A stretch of text within a box, (iisv): its offsets, its text and no data of its own.
+// A stretch of text within a box, (iisv): its offsets, its text and no data of its own. The data
+// is the integer 0, as the toolkits' bridges send it: the screen readers' client library reads it
+// as an integer whatever the variant holds, and a string there overruns its memory.
 struct TextRange {
   int start = 0;
   int end = 0;
   QString content;
-  QDBusVariant data{QString()};
+  QDBusVariant data{QVariant(0)};
 };
 
 QDBusArgument& operator<<(QDBusArgument& argument, const TextRange& range) {
@@ -285,15 +287,16 @@ class BusQuestionFilter final : public QDBusVirtualObject {
   }
 
   // A value set over the bus stays within the object's range; a value that is no number changes
-  // nothing.
+  // nothing. Either way the answer is a plain reply, as the toolkits' bridges give it: the screen
+  // readers' client library aborts on an error in answer to setting a value.
   static bool setValue(QAccessibleInterface* object, const QVariant& asked, const QDBusMessage& message,
                        const QDBusConnection& connection) {
     QAccessibleValueInterface* value = object->valueInterface();
     if (!value) return refuse(message, connection, QDBusError::NotSupported);
     bool number = false;
     const double wanted = asked.toDouble(&number);
-    if (!number || std::isnan(wanted)) return refuse(message, connection, QDBusError::InvalidArgs);
-    value->setCurrentValue(std::clamp(wanted, value->minimumValue().toDouble(), value->maximumValue().toDouble()));
+    if (number && !std::isnan(wanted))
+      value->setCurrentValue(std::clamp(wanted, value->minimumValue().toDouble(), value->maximumValue().toDouble()));
     return connection.send(message.createReply());
   }
 

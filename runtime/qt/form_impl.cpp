@@ -1,6 +1,7 @@
 #include "form_impl.h"
 
 #include "runtime/core/layout_order.h"
+#include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 
 #include "accessibility.h"
@@ -27,6 +28,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
@@ -133,6 +135,16 @@ FormImpl::FormImpl(const FormLayout& layout)
     if (!widget) continue;
     if (!row.name.empty()) widget->setAccessibleName(toQString(row.name));
     if (!row.description.empty()) widget->setAccessibleDescription(toQString(row.description));
+    if (row.role != AccessibleRole::Own) setAccessibleRole(widget, row.role);
+  }
+  for (const AccessibleTable& table : layout_.tables) {
+    auto* first = qobject_cast<LabelWidget*>(object(table.firstColumn));
+    auto* second = qobject_cast<LabelWidget*>(object(table.secondColumn));
+    if (!first || !second) continue;
+    QStringList rows;
+    for (const std::string& row : spokenRows(first->caption().toStdString(), second->caption().toStdString(), table.row))
+      rows << toQString(row);
+    setAccessibleRows(first, second, rows);
   }
 
   chainTabOrder();
@@ -269,11 +281,9 @@ void FormImpl::wire(QtControl& control) {
     }
     case ControlKind::VScrollBar: {
       auto* bar = static_cast<ScrollBarWidget*>(object);
-      QObject::connect(bar, &ScrollBarWidget::halfPressed, bar, [this, &control](bool upper) {
-        control.away = false;
-        model_.barPressed(control, upper);
-      });
-      QObject::connect(bar, &ScrollBarWidget::pointerMoved, bar, [this, &control](int half) { barPointer(control, half); });
+      QObject::connect(bar, &ScrollBarWidget::halfPressed, bar, [this, &control](bool upper) { model_.barPressed(control, upper); });
+      QObject::connect(bar, &ScrollBarWidget::pointerMoved, bar,
+                       [this, &control](int half) { model_.barPointer(control, half); });
       QObject::connect(bar, &ScrollBarWidget::released, bar, [this, &control] { model_.barReleased(control); });
       QObject::connect(bar, &ScrollBarWidget::wheeled, bar, [this, &control](int delta) { model_.wheel(control, delta); });
       // A value from elsewhere (its menu, an assistive tool) goes by the rules too.
@@ -285,7 +295,7 @@ void FormImpl::wire(QtControl& control) {
       control.repeat->setTimerType(Qt::PreciseTimer);
       QObject::connect(control.repeat, &QTimer::timeout, bar, [this, &control] {
         control.repeat->setInterval(control.repeatMs);
-        if (!control.away) model_.barRepeatDue(control);
+        model_.barRepeatDue(control);
       });
       break;
     }
@@ -378,11 +388,8 @@ void FormImpl::showValue(ControlState& bar) {
 void FormImpl::showHeld(ControlState& state) {
   auto& control = static_cast<QtControl&>(state);
   if (control.kind == ControlKind::VScrollBar) {
-    if (control.barHalf == 0) {
-      control.away = false;
-      control.repeat->stop();
-    }
-    static_cast<ScrollBarWidget*>(control.object)->showHeld(control.away ? 0 : control.barHalf, control.barHalf);
+    if (control.barHalf == 0) control.repeat->stop();
+    static_cast<ScrollBarWidget*>(control.object)->showHeld(control.barAway ? 0 : control.barHalf, control.barHalf);
     return;
   }
   static_cast<QAbstractButton*>(control.object)->setDown(control.keyHeld);
@@ -396,6 +403,14 @@ void FormImpl::showTabStops() {
     if (control->kind == ControlKind::OptionButton)
       static_cast<QWidget*>(static_cast<QtControl&>(*control).object)
           ->setFocusPolicy(model_.isTabStop(*control, focused) ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void FormImpl::announce(const std::string& text) { forms::announce(window_.get(), toQString(text)); }
+
+// The text box's text is the line edit's: the student may have typed into it.
+std::string FormImpl::textOf(const ControlState& control) const {
+  if (control.kind != ControlKind::TextBox) return control.caption;
+  return static_cast<const QLineEdit*>(static_cast<const QtControl&>(control).object)->text().toStdString();
 }
 
 std::string FormImpl::focusedName() const {
@@ -454,15 +469,6 @@ bool FormImpl::keyReleased(QtControl& target, const QKeyEvent& event) {
 
 void FormImpl::focusLeft(QtControl& control) {
   if (control.keyHeld) model_.releaseKey();
-}
-
-// Off the half it holds, a held bar shows raised and its repeat pauses; back over it, it goes on.
-void FormImpl::barPointer(QtControl& bar, int half) {
-  if (bar.barHalf == 0) return;
-  const bool away = half != bar.barHalf;
-  if (away == bar.away) return;
-  bar.away = away;
-  showHeld(bar);
 }
 
 } // namespace forms

@@ -31,7 +31,6 @@ struct QtControl : ControlState {
   QObject* object = nullptr;
   QTimer* repeat = nullptr; // scroll bar: the repeat of a held half, and its pace after the first
   int repeatMs = 0;
-  bool away = false;        // scroll bar: the pointer is off the half it holds, whose repeat pauses
 };
 
 class FormImpl : public FormView {
@@ -71,6 +70,8 @@ class FormImpl : public FormView {
   void showValue(ControlState& bar) override;
   void showHeld(ControlState& control) override;
   void showTabStops() override; // the toolkit's focus policies follow the group's tab stop
+  void announce(const std::string& text) override; // a notification of the window
+  std::string textOf(const ControlState& control) const override;
   std::string focusedName() const override;
   void focus(ControlState& control) override;
   double now() const override;
@@ -82,7 +83,6 @@ class FormImpl : public FormView {
   bool keyPressed(QtControl* target, const QKeyEvent& event); // true when taken; target nullptr: the window
   bool keyReleased(QtControl& target, const QKeyEvent& event);
   void focusLeft(QtControl& control);
-  void barPointer(QtControl& bar, int half); // 1 over the upper half, -1 over the lower, 0 off both
 
  private:
   void createWidget(QtControl& control);

@@ -32,10 +32,9 @@ void LabelWidget::setCaption(const QString& caption) {
   if (QAccessible::isActive()) { // a screen reader hears the readout change
     QAccessibleTextUpdateEvent changed(this, 0, before, caption_);
     QAccessible::updateAccessibility(&changed);
-    if (accessibleName().isEmpty()) {
-      QAccessibleEvent renamed(this, QAccessible::NameChanged);
-      QAccessible::updateAccessibility(&renamed);
-    }
+    // (a label without a name of its own is named by its caption, a readout by both)
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
   }
 }
 

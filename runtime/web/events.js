@@ -18,6 +18,13 @@
   });
 
   document.addEventListener('mousedown', (event) => {
+    // A press on an open dialog beside its button (its text, the backdrop, and so the mouse events
+    // that a double tap sends after it opened the notice) leaves the focus on the button.
+    const dialog = document.querySelector('dialog[open]');
+    if (dialog && !(event.target.closest && event.target.closest('dialog[open] button'))) {
+      event.preventDefault();
+      return;
+    }
     const element = controlOf(event.target);
     // Labels, frames and shapes take no focus, and a click on them leaves it where it is.
     if (running() && element && !takesFocus(element)) event.preventDefault();
@@ -90,6 +97,7 @@
       Module._forms_click(number(element));
   });
   document.addEventListener('keydown', (event) => {
+    if (!('keys' in document.documentElement.dataset)) document.documentElement.dataset.keys = ''; // see page.css
     // WebKitGTK gives Shift+Tab (GTK's ISO_Left_Tab) no key value, only the key's code.
     const key = event.key === 'Unidentified' && event.code === 'Tab' ? 'Tab' : event.key;
     // A modal dialog keeps the focus: Tab goes round its own buttons, never out to the page.

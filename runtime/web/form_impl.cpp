@@ -110,6 +110,7 @@ void FormImpl::create(ControlState& state) {
   } else if (control.line) {
     buildLine(*control.line, control);
   }
+  if (!control.visible && control.kind != ControlKind::Timer) showVisible(control); // a timer has no element
 }
 
 void FormImpl::buildControl(WebControl& control) {
@@ -125,7 +126,6 @@ void FormImpl::buildControl(WebControl& control) {
     control.lineHeight = control.ascent + rounded(metrics.descent);
   }
   const std::string common = placeOf(row) + "font:" + control.font + ";--line:" + px(control.lineHeight) + ";";
-  const bool hidden = !control.visible;
 
   switch (row.kind) {
     case ControlKind::Label: {
@@ -159,7 +159,7 @@ void FormImpl::buildControl(WebControl& control) {
     case ControlKind::TextBox: {
       page::create(id, "input", "text", "control text-box", control.index, containerId(control));
       page::setStyle(id, common + colourProperty("background-color", row.back) + colourProperty("color", row.fore) +
-                             ((row.settings & kCentred) ? "text-align:center;" : "") + (hidden ? "display:none;" : ""));
+                             ((row.settings & kCentred) ? "text-align:center;" : ""));
       page::setAttribute(id, "spellcheck", "false");
       page::setAttribute(id, "autocomplete", "off");
       if (row.settings & kNumeric) page::setAttribute(id, "inputmode", "decimal");
@@ -173,7 +173,7 @@ void FormImpl::buildControl(WebControl& control) {
                    containerId(control));
       page::setStyle(id, common + (graphical ? colourProperty("--face", row.back) : std::string()) +
                              colourProperty("color", row.fore) + "--caption-top:" + px((height - control.lineHeight) / 2) +
-                             ";--mark:" + focusMark(width - 8, height - 8, row.fore) + ";" + (hidden ? "display:none;" : ""));
+                             ";--mark:" + focusMark(width - 8, height - 8, row.fore) + ";");
       page::setLines(id, row.caption);
       page::setSpoken(id, spokenText(row.caption));
       break;
@@ -181,17 +181,16 @@ void FormImpl::buildControl(WebControl& control) {
     case ControlKind::OptionButton: {
       page::create(id, "input", "radio", "control option", control.index, containerId(control));
       page::setStyle(id, common + colourProperty("background-color", row.back) + "--indicator-top:" +
-                             px((height - kIndicatorSize) / 2) + ";--mark:" + focusMark(width, height, row.fore) + ";" +
-                             (hidden ? "visibility:hidden;" : ""));
+                             px((height - kIndicatorSize) / 2) + ";--mark:" + focusMark(width, height, row.fore) + ";");
       page::setChecked(id, control.selected);
       break;
     }
     case ControlKind::VScrollBar: {
       page::create(id, "div", "", "control scroll-bar", control.index, containerId(control));
-      page::setStyle(id, common + "--half:" + px(height / 2) + ";--mark:" + focusMark(width - 4, height - 4, row.fore) + ";" +
-                             (hidden ? "visibility:hidden;" : ""));
-      page::setAttribute(id, "role", "scrollbar");
-      page::setAttribute(id, "aria-orientation", "vertical");
+      page::setStyle(id, common + "--half:" + px(height / 2) + ";--mark:" + focusMark(width - 4, height - 4, row.fore) + ";");
+      // A spin button, which screen readers work in their focus mode, so that the arrow keys step
+      // the diameter instead of moving the reading position (a scroll bar is left in browse mode).
+      page::setAttribute(id, "role", "spinbutton");
       page::setAttribute(id, "aria-valuemin", std::to_string(row.range.minimum));
       page::setAttribute(id, "aria-valuemax", std::to_string(row.range.maximum));
       page::setAttribute(id, "aria-valuenow", std::to_string(control.value));
@@ -244,6 +243,18 @@ void FormImpl::buildLine(const LineRow& row, WebControl& control) {
   page::setStyle(row.name, css + "background:" + cssColour(row.colour) + ";");
 }
 
+namespace {
+
+// What a screen reader reads of a label; the columns of a table are read in its rows.
+std::string spokenOf(const FormLayout& layout, std::string_view name, std::string_view caption) {
+  for (const AccessibleTable& table : layout.tables)
+    if (table.firstColumn == name || table.secondColumn == name) return {};
+  const AccessibleRow* row = accessibleRowOf(layout, name);
+  return row ? spokenLabel(row->name, row->role, caption) : spokenText(caption);
+}
+
+} // namespace
+
 void FormImpl::applyAccessibility() {
   for (const auto& control : model_.all()) {
     if (control->kind == ControlKind::Line || control->kind == ControlKind::Timer) continue;
@@ -257,16 +268,57 @@ void FormImpl::applyAccessibility() {
       page::setAttribute(named->name, "aria-hidden", "");
       page::setAttribute(named->name, "role", "img");
     }
-    // A label that the layout names is a readout (the diameter's): a screen reader hears it change.
-    if (named->kind == ControlKind::Label && !row.name.empty()) page::setAttribute(named->name, "role", "status");
-    if (!row.name.empty()) page::setAttribute(named->name, "aria-label", row.name);
+    // (a label's name is in its spoken text; a readout is not a live region: the bar that sets it
+    // says the new value already)
+    if (named->kind != ControlKind::Label && !row.name.empty()) page::setAttribute(named->name, "aria-label", row.name);
+    if (row.role == AccessibleRole::Heading) {
+      page::setAttribute(named->name, "role", "heading");
+      page::setAttribute(named->name, "aria-level", "1");
+    }
     if (!row.description.empty()) page::setAttribute(named->name, "aria-description", row.description);
+  }
+  // What a screen reader is told unasked: two slots of a live region, written in turn, so that the
+  // same text twice is a new text each time.
+  page::create("forms-announce", "div", "", "spoken", -1, "");
+  page::setAttribute("forms-announce", "aria-live", "polite");
+  // (each slot's text is there, empty, from the start: a screen reader hears a text put into a
+  // live region, not always one that comes with a new element)
+  for (const char* slot : {"forms-announce-1", "forms-announce-2"}) {
+    page::create(slot, "div", "", "", -1, "forms-announce");
+    page::setSpoken(slot, "");
+  }
+  // A table is a list of its rows, each one text; its columns are not read apart from them.
+  for (const AccessibleTable& table : layout_.tables) {
+    ControlState* first = control(table.firstColumn);
+    ControlState* second = control(table.secondColumn);
+    if (!first || !second) continue;
+    page::setAttribute(first->name, "role", "list");
+    if (const AccessibleRow* row = accessibleRowOf(layout_, first->name); row && !row->name.empty())
+      page::setAttribute(first->name, "aria-label", row->name);
+    page::setAttribute(second->name, "aria-hidden", "true");
+    const std::vector<std::string> rows = spokenRows(first->caption, second->caption, table.row);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const std::string id = std::string(first->name) + "-row" + std::to_string(i + 1);
+      page::create(id, "span", "", "spoken", first->index, first->name);
+      page::setAttribute(id, "role", "listitem");
+      page::setSpoken(id, rows[i]);
+    }
   }
   for (const auto& frame : model_.all())
     if (frame->kind == ControlKind::Frame && frame->row && !frame->row->caption.empty() &&
         !std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
                      [&](const AccessibleRow& row) { return row.control == frame->name && !row.name.empty(); }))
       page::setAttribute(frame->name, "aria-label", frame->row->caption);
+}
+
+void FormImpl::announce(const std::string& text) {
+  page::setSpoken(announcedSecond_ ? "forms-announce-1" : "forms-announce-2", "");
+  page::setSpoken(announcedSecond_ ? "forms-announce-2" : "forms-announce-1", text);
+  announcedSecond_ = !announcedSecond_;
+}
+
+std::string FormImpl::textOf(const ControlState& control) const {
+  return control.kind == ControlKind::TextBox ? page::value(control.name) : control.caption;
 }
 
 // ---- What the property steps show ------------------------------------------------------------------
@@ -300,14 +352,13 @@ void FormImpl::showCaption(ControlState& state) {
   }
   page::setProperty(row.name, "--lift", px(-lift));
   page::setLines(row.name, lines);
-  page::setSpoken(row.name, spokenText(caption));
+  page::setSpoken(row.name, spokenOf(layout_, label.name, caption));
 }
 
 void FormImpl::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }
 
-void FormImpl::showVisible(ControlState& control) {
-  page::setProperty(control.name, "visibility", control.visible ? "visible" : "hidden");
-}
+// Hidden at start or later, of whatever kind, the same way: a hidden frame hides what it holds.
+void FormImpl::showVisible(ControlState& control) { page::setClass(control.name, "hidden", !control.visible); }
 
 void FormImpl::showTop(ControlState& state, float) {
   auto& shape = static_cast<WebControl&>(state);
@@ -368,7 +419,7 @@ void FormImpl::repeatBar(ControlState& bar, double firstMs, double thenMs) {
 
 void FormImpl::show() {
   shownForm = this;
-  if (!model_.chain().empty()) page::focus(model_.chain().front()->name);
+  if (!model_.chain().empty()) page::focusAtStart(model_.chain().front()->name);
   showTabStops();
 }
 

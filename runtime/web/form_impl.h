@@ -61,6 +61,8 @@ class FormImpl : public FormView {
   void showHeld(ControlState& control) override;
   void showTabStops() override; // the page's own order follows the chain too
   std::string focusedName() const override;
+  void announce(const std::string& text) override; // through a live region of the page
+  std::string textOf(const ControlState& control) const override;
   void focus(ControlState& control) override;
   double now() const override;
   void armTimer(ControlState& timer, double firstMs) override;
@@ -99,6 +101,7 @@ class FormImpl : public FormView {
 
   const FormLayout& layout_;
   FormModel model_;
+  bool announcedSecond_ = false; // the live region's slot written last
 };
 
 } // namespace forms

@@ -64,6 +64,8 @@ const formsInflate = (() => {
         buffer = count = 0;
         if (at + 4 > data.length) throw new Error('deflate: the data ends too soon');
         const length = data[at] | (data[at + 1] << 8);
+        if ((length ^ (data[at + 2] | (data[at + 3] << 8))) !== 0xFFFF)
+          throw new Error('deflate: a stored length that its complement denies');
         at += 4;
         if (at + length > data.length) throw new Error('deflate: the data ends too soon');
         for (let i = 0; i < length; ++i) put(data[at++]);

@@ -72,7 +72,7 @@ def main():
         first_frame = open(fonts[1], encoding="utf-8").read().strip()
         fonts = fonts[2:]
         while fonts and fonts[0].endswith(".js"):
-            start += open(fonts.pop(0), encoding="utf-8").read()
+            start += script_text(open(fonts.pop(0), encoding="utf-8").read())
     parts = ""
     if fonts[:1] == ["--parts"]:
         parts = parts_style(fonts[1], fonts[2])
@@ -95,6 +95,12 @@ def main():
         code = packed(file.read())
     with open(output, "w", encoding="utf-8") as file:
         file.write(head + code + tail)
+
+
+def script_text(source):
+    """A start script as the page holds it: without its lines of comment alone, which are for its
+    readers, not for the browser that reads it before the window's first frame."""
+    return "".join(line for line in source.splitlines(keepends=True) if not line.lstrip().startswith("//"))
 
 
 def packed(program):

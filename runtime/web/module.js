@@ -26,6 +26,9 @@
     if (Module.formsStopBarRepeat) Module.formsStopBarRepeat();
     document.querySelectorAll('.window').forEach((window) => { window.inert = true; });
     document.documentElement.dataset.forms = 'stopped';
+    // The reload's keys where there are keys (page.css): the Mac's own.
+    const keys = document.getElementById('forms-ended-keys');
+    if (/^(Mac|iPhone|iPad)/.test(navigator.platform)) keys.textContent = ' или клавишами ⌘R';
     document.getElementById('forms-ended').hidden = false;
   };
 
@@ -34,11 +37,8 @@
   // (connect-src) refuses; a policy that forbids WebAssembly altogether is said on the page.
   Module['instantiateWasm'] = function (imports, receive) {
     const bytes = Module.formsBytes(wasmBinaryFile.slice(wasmBinaryFile.indexOf(',') + 1));
-    Promise.resolve().then(() => WebAssembly.instantiate(bytes, imports)).then((result) => receive(result.instance, result.module), () => {
-      if (firstFrame()) firstFrame().remove(); // a window that will never work
-      document.getElementById('forms-failed').hidden = false;
-      document.documentElement.dataset.forms = 'failed';
-    });
+    Promise.resolve().then(() => WebAssembly.instantiate(bytes, imports))
+        .then((result) => receive(result.instance, result.module), () => Module.formsFailed('forms-failed'));
     return {};
   };
 

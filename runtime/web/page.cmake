@@ -84,7 +84,9 @@ function(forms_add_page name main library title icon fonts)
     set(options ${common})
     if(variant STREQUAL testing)
       target_sources(${program} PRIVATE ${FORMS_WEB_DIR}/testing.cpp)
-      list(APPEND options "SHELL:--post-js ${FORMS_WEB_DIR}/testing.js")
+      # The functions keep their names (the same code otherwise), so that a trap in a check's engine
+      # says where it came from.
+      list(APPEND options "SHELL:--post-js ${FORMS_WEB_DIR}/testing.js" --profiling-funcs)
       set(page ${PROJECT_BINARY_DIR}/${name}-testing.html)
     else()
       set(page ${PROJECT_BINARY_DIR}/${name}.html)

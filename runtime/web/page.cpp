@@ -96,6 +96,10 @@ EM_JS(void, js_focus, (const char* id, int idLength), {
   document.getElementById(UTF8ToString(id, idLength)).focus({preventScroll: true});
 });
 
+EM_JS(void, js_focus_at_start, (const char* id, int idLength), {
+  Module.formsFocusAtStart(document.getElementById(UTF8ToString(id, idLength)));
+});
+
 EM_JS(char*, js_focused, (), {
   const text = (document.activeElement && document.activeElement.id) || "";
   const size = lengthBytesUTF8(text) + 1;
@@ -220,6 +224,7 @@ void setClass(std::string_view id, std::string_view cssClass, bool on) {
   js_class(id.data(), size(id), cssClass.data(), size(cssClass), on);
 }
 void focus(std::string_view id) { js_focus(id.data(), size(id)); }
+void focusAtStart(std::string_view id) { js_focus_at_start(id.data(), size(id)); }
 std::string focusedId() { return taken(js_focused()); }
 void setSpoken(std::string_view id, std::string_view text) { js_spoken(id.data(), size(id), text.data(), size(text)); }
 void setReports(std::string_view errorTitle, std::string_view outOfMemory) {

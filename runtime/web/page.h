@@ -24,6 +24,9 @@ std::string value(std::string_view id); // throws std::bad_alloc when no memory 
 void setChecked(std::string_view id, bool checked);
 void setClass(std::string_view id, std::string_view cssClass, bool on);
 void focus(std::string_view id);
+// The focus at the window's start: in a frame only once the student has come to the frame, so that
+// the page around it keeps its own.
+void focusAtStart(std::string_view id);
 std::string focusedId(); // the id of the element with the focus, "" for none
 // While the pointer holds an arrow of a scroll bar: the page's events say _forms_bar_repeat after
 // the first delay and then at the pace given, until it lets go.

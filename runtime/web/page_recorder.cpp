@@ -180,9 +180,10 @@ void written(std::string& out, const Element& element) {
     escapedInto(out, css);
     out += '"';
   }
-  // The focus that the program gives at its start is there before the program runs.
+  // The focus that the program gives at its start is there before the program runs: the start
+  // script gives it (not autofocus, which a frame's page may not take; see start.js).
   const std::string* id = attributeOf(element, "id");
-  if (id && *id == page.focused) out += " autofocus";
+  if (id && *id == page.focused) out += " data-autofocus";
   out += '>';
   if (element.tag == "input") return; // a void element
   escapedInto(out, element.text);
@@ -274,6 +275,8 @@ void focus(std::string_view id) {
   byId(id);
   document().focused = id;
 }
+
+void focusAtStart(std::string_view id) { focus(id); }
 
 std::string focusedId() { return document().focused; }
 

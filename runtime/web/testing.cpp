@@ -1,7 +1,7 @@
 // The switches with which the browser checks drive the program, in the testing page alone
 // (testing.js binds them to window.formsTesting): a set clock, held ticks, single ticks, a held
-// scroll bar's repeat, a failing property step, the exit status, the ticks delivered, a shape's Top,
-// memory taken until almost none is left, and the memory in use.
+// scroll bar's repeat, any control shown or hidden, a failing property step, the exit status, the
+// ticks delivered, a shape's Top, memory taken until almost none is left, and the memory in use.
 
 #include "form_impl.h"
 #include "runtime.h"
@@ -67,6 +67,15 @@ EMSCRIPTEN_KEEPALIVE double forms_testing_top(const char* name) {
   forms::FormImpl* form = forms::FormImpl::shown();
   forms::WebControl* control = form ? form->control(name) : nullptr;
   return control && control->kind == forms::ControlKind::Shape ? control->top : -1;
+}
+
+// Any control shown or hidden, as an option's Visible step does it: the page's way for every kind.
+EMSCRIPTEN_KEEPALIVE int forms_testing_set_visible(const char* name, int visible) {
+  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebControl* control = form ? form->control(name) : nullptr;
+  if (!control || control->kind == forms::ControlKind::Timer) return 0;
+  form->model().setVisible(*control, visible != 0);
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE void forms_testing_fail_property_step(int n) {

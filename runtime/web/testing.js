@@ -50,6 +50,7 @@
     repeatBar: () => !!Module._forms_testing_repeat_bar(),
     fireTick: (name) => !!Module.ccall('forms_testing_fire_tick', 'number', ['string'], [name]),
     timerEnabled: (name) => !!Module.ccall('forms_testing_timer_enabled', 'number', ['string'], [name]),
+    setVisible: (name, visible) => !!Module.ccall('forms_testing_set_visible', 'number', ['string', 'number'], [name, visible ? 1 : 0]),
     failPropertyStep: (n) => Module._forms_testing_fail_property_step(n),
     exitStatus: () => { const status = Module._forms_testing_exit_status(); return status < 0 ? null : status; },
     ticks: (name) => Module.ccall('forms_testing_ticks', 'number', ['string'], [name]),

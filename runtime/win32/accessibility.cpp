@@ -46,4 +46,22 @@ void Accessibility::setRole(HWND window, long role) {
   services_->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, value);
 }
 
+void Accessibility::setRoleText(HWND window, std::string_view role) {
+  if (!services_ || !window) return;
+  const std::wstring wide = toWide(role);
+  VARIANT value{};
+  value.vt = VT_BSTR;
+  value.bstrVal = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  services_->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, value);
+  VariantClear(&value);
+}
+
+void Accessibility::setState(HWND window, long state) {
+  if (!services_ || !window) return;
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = state;
+  services_->SetHwndProp(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_STATE, value);
+}
+
 } // namespace forms

@@ -2,8 +2,8 @@
 
 // What a screen reader (UI Automation, MSAA) is told of the controls besides what their standard
 // classes tell: the names and descriptions the layout gives, as annotations of the controls'
-// windows, and the events of a change. A label that the layout names is a readout: its name stays,
-// its caption is its value.
+// windows, and the events of a change. A readout's name stays, its caption is its value; the title
+// is a heading; a table is read by its first column, whose value is the table's rows.
 
 #include <windows.h>
 
@@ -24,6 +24,9 @@ class Accessibility {
   void setDescription(HWND window, std::string_view description);
   void setValue(HWND window, std::string_view value);
   void setRole(HWND window, long role); // ROLE_SYSTEM_...
+  // A role that MSAA has no number for ("заголовок"), which a screen reader says as it is given.
+  void setRoleText(HWND window, std::string_view role);
+  void setState(HWND window, long state); // STATE_SYSTEM_...
 
  private:
   IAccPropServices* services_ = nullptr; // none where the system offers no annotations

@@ -1,6 +1,7 @@
 #include "runtime/win32/fonts.h"
 
 #include "runtime/core/units.h"
+#include "runtime/win32/direct_write.h"
 #include "runtime/win32/text.h"
 
 #include <cctype>
@@ -21,6 +22,19 @@ unsigned readBig(const unsigned char* at, int bytes) {
   unsigned value = 0;
   for (int i = 0; i < bytes; ++i) value = value << 8 | at[i];
   return value;
+}
+
+// The weight class of a TrueType file (its OS/2 table), 400 when it gives none.
+int weightOf(const unsigned char* font, std::size_t size) {
+  if (size < 12) return 400;
+  const unsigned tables = readBig(font + 4, 2);
+  for (unsigned t = 0; t < tables && 12 + 16 * (t + 1) <= size; ++t) {
+    const unsigned char* entry = font + 12 + 16 * t;
+    if (readBig(entry, 4) != 0x4F532F32u) continue; // 'OS/2'
+    const std::size_t offset = readBig(entry + 8, 4);
+    return offset + 6 <= size ? static_cast<int>(readBig(font + offset + 4, 2)) : 400;
+  }
+  return 400;
 }
 
 } // namespace
@@ -64,8 +78,9 @@ void Fonts::registerEmbedded(const FormLayout& layout) {
     void* data = loaded ? LockResource(loaded) : nullptr;
     const DWORD size = SizeofResource(nullptr, found);
     DWORD count = 0;
-    if (data && AddFontMemResourceEx(data, size, nullptr, &count) && count > 0 && family_.empty())
-      family_ = familyOf(static_cast<const unsigned char*>(data), size);
+    if (!data || !AddFontMemResourceEx(data, size, nullptr, &count) || count == 0) continue;
+    if (family_.empty()) family_ = familyOf(static_cast<const unsigned char*>(data), size);
+    files_.push_back({data, size, weightOf(static_cast<const unsigned char*>(data), size)});
   }
 }
 
@@ -82,6 +97,18 @@ HFONT Fonts::font(const FontSpec& wanted, double scale) {
                            CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
   made_.emplace(key, font);
   return font;
+}
+
+TextFont Fonts::textFont(const FontSpec& wanted, double scale) {
+  const HFONT gdi = font(wanted, scale);
+  DirectWrite* directWrite = DirectWrite::get();
+  if (!directWrite || family_.empty()) return {gdi};
+  const int weight = wanted.weight >= 700 ? 700 : 400;
+  for (const Embedded& file : files_) {
+    if ((file.weight >= 700 ? 700 : 400) != weight) continue;
+    return {gdi, directWrite->face(file.data, file.size), static_cast<float>(std::lround(fontPixels(wanted.points) * scale))};
+  }
+  return {gdi};
 }
 
 HDC Fonts::measuring() {

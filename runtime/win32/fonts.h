@@ -6,6 +6,7 @@
 // Fonts are made on demand at a scale and kept for the run.
 
 #include "runtime/forms_runtime.h"
+#include "runtime/win32/painter.h"
 
 #include <windows.h>
 
@@ -41,6 +42,8 @@ class Fonts {
 
   // The font asked for, its size scaled (1: the layout's own pixels, in which texts are measured).
   HFONT font(const FontSpec& wanted, double scale);
+  // The same with its DirectWrite face, where the system has DirectWrite and the font is embedded.
+  TextFont textFont(const FontSpec& wanted, double scale);
   FontMetrics metrics(const FontSpec& wanted);
   // The width of a text in the layout's pixels, from the font's design (not hinted at a size), as
   // the other backends measure it: line breaks and centring are the same at every scale.
@@ -57,6 +60,12 @@ class Fonts {
  private:
   HDC measuring();
   HFONT design(const FontSpec& wanted); // the font at its em square, where advances are not rounded
+  struct Embedded {
+    const void* data;
+    std::size_t size;
+    int weight; // the file's own, 400 or 700
+  };
+  std::vector<Embedded> files_;
   std::wstring family_; // the embedded family, or empty
   std::map<std::tuple<std::string, int, int>, HFONT> made_; // family, weight, size in device pixels
   HDC measuring_ = nullptr;

@@ -2,8 +2,10 @@
 
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/option_group.h"
+#include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
+#include "runtime/win32/dpi.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/painter.h"
 #include "runtime/win32/parts.h"
@@ -94,11 +96,12 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *
   window_ = CreateWindowExW(0, kWindowClass, toWide(layout.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                             CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("the window could not be made");
-  scale_ = GetDpiForWindow(window_) / 96.0;
+  const Dpi& dpi = Dpi::get();
+  scale_ = dpi.ofWindow(window_) / 96.0;
   if (!layout.icon.empty()) {
     const std::wstring icon = resourceName(layout.icon);
     for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-      const int size = GetSystemMetricsForDpi(metric, GetDpiForWindow(window_));
+      const int size = dpi.systemMetric(metric, dpi.ofWindow(window_));
       if (HANDLE picture = LoadImageW(GetModuleHandleW(nullptr), icon.c_str(), IMAGE_ICON, size, size, 0))
         SendMessageW(window_, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(picture));
     }
@@ -213,9 +216,9 @@ void FormImpl::createWindow(Win32Control& control) {
     SetWindowTextW(control.window, toWide(textBoxText(row.caption)).c_str());
   }
   if (row.kind == ControlKind::VScrollBar) {
-    // The bar's upper end is its maximum; Windows counts from the top, so its position is mirrored.
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, row.range.minimum, row.range.maximum, 0,
-                    row.range.maximum + row.range.minimum - control.value, 0};
+    // Its position is its value, so that UI Automation's range value reads the value, minimum and
+    // maximum that the window shows; the arrows' directions are the program's own.
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, row.range.minimum, row.range.maximum, 0, control.value, 0};
     SetScrollInfo(control.window, SB_CTL, &info, FALSE);
   }
   if (row.kind == ControlKind::Label) showCaption(control);
@@ -225,7 +228,7 @@ void FormImpl::createWindow(Win32Control& control) {
 void FormImpl::place() {
   const UINT dpi = static_cast<UINT>(std::lround(96 * scale_));
   RECT frame{0, 0, pixels(toPixels(layout_.clientWidth)), pixels(toPixels(layout_.clientHeight))};
-  AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0, dpi);
+  Dpi::get().adjustWindowRect(frame, WS_OVERLAPPEDWINDOW, 0, dpi);
   if (!IsZoomed(window_))
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -268,13 +271,26 @@ void FormImpl::applyAccessibility() {
       // An option's or a frame's window text is its name too, for the tools that read only that.
       if (named->kind == ControlKind::OptionButton || named->kind == ControlKind::Frame)
         DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
-      if (named->kind == ControlKind::Label) accessibility.setValue(named->window, named->caption);
+      if (named->kind == ControlKind::Label && row.role == AccessibleRole::Readout)
+        accessibility.setValue(named->window, named->caption);
     }
+    if (row.role == AccessibleRole::Heading) accessibility.setRoleText(named->window, "заголовок");
     if (!row.description.empty()) accessibility.setDescription(named->window, row.description);
+    if (named->kind == ControlKind::VScrollBar) accessibility.setValue(named->window, std::to_string(named->value));
     if (named->kind == ControlKind::Shape) {
       DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
       accessibility.setRole(named->window, ROLE_SYSTEM_GRAPHIC);
     }
+  }
+  for (const AccessibleTable& table : layout_.tables) {
+    Win32Control* first = control(table.firstColumn);
+    Win32Control* second = control(table.secondColumn);
+    if (!first || !second || !first->window || !second->window) continue;
+    std::string rows;
+    for (const std::string& row : spokenRows(first->caption, second->caption, table.row))
+      rows += (rows.empty() ? "" : "; ") + row;
+    accessibility.setValue(first->window, rows);
+    accessibility.setState(second->window, STATE_SYSTEM_INVISIBLE);
   }
 }
 
@@ -303,9 +319,9 @@ void FormImpl::showCaption(ControlState& state) {
   if (label.window) {
     // The window text is what a screen reader reads; of a label that the layout names, its value.
     DefWindowProcW(label.window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(caption.c_str()));
-    const bool named = std::any_of(layout_.accessible.begin(), layout_.accessible.end(),
-                                   [&](const AccessibleRow& a) { return a.control == label.name && !a.name.empty(); });
-    if (named) Win32Runtime::get().accessibility().setValue(label.window, label.caption);
+    const AccessibleRow* named = accessibleRowOf(layout_, label.name);
+    if (named && named->role == AccessibleRole::Readout)
+      Win32Runtime::get().accessibility().setValue(label.window, label.caption);
     InvalidateRect(label.window, nullptr, FALSE);
     Win32Runtime::get().changed(label);
   }
@@ -411,7 +427,9 @@ void FormImpl::focus(ControlState& state) {
 bool FormImpl::tab(bool backwards) {
   if (!model_.tab(backwards)) return false;
   if (Win32Control* now = of(GetFocus()); now && now->kind == ControlKind::TextBox)
-    SendMessageW(now->window, EM_SETSEL, 0, -1); // as a dialog selects an edit's text when tabbed to
+    // Its text selected, as a dialog selects an edit's text when tabbed to, but from the end back to
+    // the start: the caret at the start keeps the start of a long reading in view, as on the desktop.
+    SendMessageW(now->window, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(now->window)), 0);
   return true;
 }
 
@@ -423,9 +441,10 @@ void FormImpl::showHeld(ControlState& state) {
 
 void FormImpl::showValue(ControlState& state) {
   auto& bar = static_cast<Win32Control&>(state);
-  // The bar's upper end is its maximum; Windows counts from the top, so its position is mirrored.
-  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, bar.row->range.maximum + bar.row->range.minimum - bar.value, 0};
+  SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, bar.value, 0};
   SetScrollInfo(bar.window, SB_CTL, &info, FALSE);
+  // MSAA's own value of a scroll bar is a percentage of its track: the value itself is told instead.
+  Win32Runtime::get().accessibility().setValue(bar.window, std::to_string(bar.value));
   Win32Runtime::get().changed(bar);
 }
 
@@ -511,6 +530,26 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       stopTimers();
       PostQuitMessage(Win32Runtime::get().exitStatus().value_or(0));
       return 0;
+    case WM_VSCROLL:
+      // What an assistive tool asks of the bar (UI Automation's range value and MSAA's arrows send
+      // these): the upper arrow raises the value, as the window shows it.
+      if (Win32Control* bar = of(reinterpret_cast<HWND>(l)); bar && bar->kind == ControlKind::VScrollBar) {
+        if (!IsWindowEnabled(window_)) return 0; // a modal box is open
+        switch (LOWORD(w)) {
+          case SB_LINEUP:
+          case SB_PAGEUP: model_.scroll(*bar, KeyAction::Raise); break;
+          case SB_LINEDOWN:
+          case SB_PAGEDOWN: model_.scroll(*bar, KeyAction::Lower); break;
+          case SB_TOP: model_.scroll(*bar, KeyAction::ToMaximum); break;
+          case SB_BOTTOM: model_.scroll(*bar, KeyAction::ToMinimum); break;
+          case SB_THUMBPOSITION:
+          case SB_THUMBTRACK: model_.scrollTo(*bar, static_cast<short>(HIWORD(w))); break;
+          default: break;
+        }
+        showValue(*bar); // a tool may have moved the position itself: it shows the value again
+        return 0;
+      }
+      break;
     case kPulseMessage: onTimerPulse(); return 0;
     case kCommandMessage: {
       std::unique_ptr<std::string> command(reinterpret_cast<std::string*>(l));
@@ -534,7 +573,8 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
   switch (message) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
-    case WM_COMMAND: return handle(message, w, l);
+    case WM_COMMAND:
+    case WM_VSCROLL: return handle(message, w, l);
     default: break;
   }
   if (message == WM_SETFOCUS) lastFocused_ = control.name;
@@ -554,6 +594,19 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
         return 0;
       }
       case WM_NCPAINT: paintTextBoxEdge(control); return 0;
+      case WM_PAINT:
+        if (GetFocus() == window) break; // the edit control's own, with its caret and selection
+        {
+          PAINTSTRUCT paint{};
+          HDC dc = BeginPaint(window, &paint);
+          buffered(window, dc, [&](HDC buffer) { paintTextBox(control, buffer); });
+          EndPaint(window, &paint);
+        }
+        return 0;
+      case WM_PRINTCLIENT:
+        if (GetFocus() == window) break;
+        paintTextBox(control, reinterpret_cast<HDC>(w));
+        return 0;
       case WM_NCHITTEST: return HTCLIENT;
       case WM_CHAR:
         // Enter and Escape do nothing in the display, as on the desktop (an edit control alone beeps).
@@ -563,10 +616,12 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       case WM_KILLFOCUS: {
         const LRESULT result = CallWindowProcW(control.standard, window, message, w, l);
         paintTextBoxEdge(control);
+        InvalidateRect(window, nullptr, TRUE); // drawn by the other painter from now on
         return result;
       }
-      default: return CallWindowProcW(control.standard, window, message, w, l);
+      default: break;
     }
+    return CallWindowProcW(control.standard, window, message, w, l);
   }
 
   const auto inside = [window](LPARAM at) {
@@ -611,9 +666,14 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
     case BM_GETSTATE:
       return (control.selected ? BST_CHECKED : 0) | (control.pressed || control.keyHeld ? BST_PUSHED : 0) |
              (GetFocus() == window ? BST_FOCUS : 0);
+    case BM_CLICK:
+      // Sent by Windows' accessibility proxies for a button's default action and UI Automation's
+      // Invoke and Select, and by voice control: a click, by the form's rules. Not while a modal
+      // box has the window disabled, as no pointer could click then.
+      if (IsWindowEnabled(window_) && !Win32Runtime::get().exitStatus()) model_.press(control);
+      return 0;
     case BM_SETCHECK:
     case BM_SETSTATE:
-    case BM_CLICK:
     case BM_SETSTYLE: return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -644,6 +704,11 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       return 0;
     }
     case WM_MOUSEMOVE:
+      if (control.captured && kind == ControlKind::VScrollBar) {
+        const int upper = inside(l) ? (GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2) ? 1 : -1) : 0;
+        model_.barPointer(control, upper);
+        return 0;
+      }
       if (control.captured && takesFocus(kind) && kind != ControlKind::VScrollBar && control.pressed != inside(l)) {
         control.pressed = !control.pressed;
         InvalidateRect(window, nullptr, FALSE);
@@ -748,7 +813,7 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
   const ControlRow& row = *control.row;
   const int width = toPixels(row.width), height = toPixels(row.height);
   const int scale = deviceScale(scale_);
-  const HFONT font = fonts_.font(control.font, scale_);
+  const TextFont font = fonts_.textFont(control.font, scale_);
   const int lineHeight = control.metrics.lineHeight();
   const Colour fore = orDefault(row.fore, kBlack);
   const bool focused = GetFocus() == control.window;
@@ -835,8 +900,8 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
         const char* name;
         int top, height;
         bool held, upper;
-      } halves[] = {{"arrow-up", 0, half, control.barHalf > 0, true},
-                    {"arrow-down", half, height - half, control.barHalf < 0, false}};
+      } halves[] = {{"arrow-up", 0, half, control.barHalf > 0 && !control.barAway, true},
+                    {"arrow-down", half, height - half, control.barHalf < 0 && !control.barAway, false}};
       for (const auto& part : halves) {
         const std::string name = std::string(part.name) + (part.held ? "-held" : "");
         if (const Part* picture = findPart(row.name, name, scale)) {
@@ -865,6 +930,26 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
     }
     default: break;
   }
+}
+
+// A text box without the focus, drawn as the desktop draws it: its text centred where it fits, and
+// else its start, cut at the box's edge (the edit control would show the whole characters that
+// fit, or scroll). With the focus, the edit control draws it, with its caret and selection.
+void FormImpl::paintTextBox(Win32Control& box, HDC dc) {
+  const ControlRow& row = *box.row;
+  RECT client{};
+  GetClientRect(box.window, &client);
+  const Colour back = orDefault(row.back, kWhite);
+  SetDCBrushColor(dc, back);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  const int length = GetWindowTextLengthW(box.window);
+  if (length == 0) return;
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(box.window, text.data(), length + 1)));
+  const Painter painter(dc, scale_, !Win32Runtime::get().textHidden);
+  const double available = client.right / scale_, width = fonts_.width(box.font, text);
+  const double left = (row.settings & kCentred) && width < available ? (available - width) / 2 : 0;
+  painter.text(fonts_.textFont(box.font, scale_), left, 0, text, fonts_.ends(box.font, text), orDefault(row.fore, kBlack));
 }
 
 void FormImpl::paintTextBoxEdge(Win32Control& box) {

@@ -62,6 +62,7 @@ class FormImpl : public FormView {
   HWND window() const { return window_; }
   const FormLayout& layout() const { return layout_; }
   double scale() const { return scale_; }
+  bool textByDirectWrite() { return fonts_.textFont(FontSpec{"MS Sans Serif"}, scale_).face != nullptr; }
 
   // What the form's rules change, shown.
   std::unique_ptr<ControlState> makeControl(ControlKind kind) override;
@@ -101,6 +102,7 @@ class FormImpl : public FormView {
   // The shapes and lines of a container from that place in the stacking order on, with the
   // container's pixel `origin` at the device context's own origin.
   void paintContents(std::string_view container, HDC dc, std::size_t from = 0, POINT origin = {});
+  void paintTextBox(Win32Control& box, HDC dc);
   void paintTextBoxEdge(Win32Control& box);
   void onTimerPulse();
   bool tab(bool backwards);

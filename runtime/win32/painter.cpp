@@ -1,5 +1,7 @@
 #include "runtime/win32/painter.h"
 
+#include "runtime/win32/direct_write.h"
+
 #include <cmath>
 #include <vector>
 
@@ -97,9 +99,23 @@ void Painter::line(int x1, int y1, int x2, int y2, int width, Colour colour) con
   DeleteObject(pen);
 }
 
-void Painter::text(HFONT font, double left, double top, std::wstring_view text, const std::vector<double>& ends,
+void Painter::text(const TextFont& font, double left, double top, std::wstring_view text, const std::vector<double>& ends,
                    Colour colour) const {
   if (!withText_ || text.empty()) return;
+  if (font.face) {
+    // DirectWrite, at the design places themselves, on the baseline of GDI's font at this size.
+    HGDIOBJ before = SelectObject(dc_, font.gdi);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    SelectObject(dc_, before);
+    std::vector<float> advances(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+      advances[i] = static_cast<float>((ends[i] - (i == 0 ? 0.0 : ends[i - 1])) * scale_);
+    if (DirectWrite* directWrite = DirectWrite::get();
+        directWrite && directWrite->draw(dc_, font.face, font.em, left * scale_, device(top) + metrics.tmAscent, text, advances,
+                                         metrics.tmAscent + 2, metrics.tmDescent + 2, colour))
+      return;
+  }
   std::vector<INT> advances(text.size());
   int placed = device(left);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -107,7 +123,7 @@ void Painter::text(HFONT font, double left, double top, std::wstring_view text, 
     advances[i] = end - placed;
     placed = end;
   }
-  HGDIOBJ old = SelectObject(dc_, font);
+  HGDIOBJ old = SelectObject(dc_, font.gdi);
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, colour);
   SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);

@@ -11,7 +11,18 @@
 #include <string_view>
 #include <vector>
 
+struct IDWriteFontFace;
+
 namespace forms {
+
+// A font to draw a text in: GDI's, and the same font file's DirectWrite face at its size in device
+// pixels where DirectWrite draws it.
+struct TextFont {
+  TextFont(HFONT gdi, IDWriteFontFace* face = nullptr, float em = 0) : gdi(gdi), face(face), em(em) {}
+  HFONT gdi;
+  IDWriteFontFace* face;
+  float em;
+};
 
 class Painter {
  public:
@@ -32,7 +43,7 @@ class Painter {
   void line(int x1, int y1, int x2, int y2, int width, Colour colour) const;
   // One line of text with the top of its line box there, in a font made at this scale, each
   // character placed where `ends` (in pixels from the start) says the one before it ends.
-  void text(HFONT font, double left, double top, std::wstring_view text, const std::vector<double>& ends,
+  void text(const TextFont& font, double left, double top, std::wstring_view text, const std::vector<double>& ends,
             Colour colour) const;
 
  private:

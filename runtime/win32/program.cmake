@@ -3,6 +3,8 @@ add_library(forms_win32 STATIC
   win32/accessibility.cpp win32/accessibility.h
   core/model_steps.cpp
   win32/controls.cpp
+  win32/direct_write.cpp win32/direct_write.h
+  win32/dpi.cpp win32/dpi.h
   win32/fonts.cpp win32/fonts.h
   win32/form_impl.cpp win32/form_impl.h
   win32/messages.h
@@ -11,12 +13,14 @@ add_library(forms_win32 STATIC
   win32/runtime.cpp win32/runtime.h
   win32/text.cpp win32/text.h
 )
-target_link_libraries(forms_win32 PUBLIC forms_core comctl32 winmm oleacc ole32 uuid)
+target_link_libraries(forms_win32 PUBLIC forms_core comctl32 winmm oleacc ole32 uuid dwrite)
 target_compile_options(forms_win32 PRIVATE -Wall -Wextra)
 # Unicode throughout: the wide functions, and the entry that takes the command line in UTF-16.
-target_compile_definitions(forms_core PUBLIC UNICODE _UNICODE WINVER=0x0A00 _WIN32_WINNT=0x0A00)
+# Windows 7's functions alone, as its headers declare them: a newer one is looked up at run time
+# (win32/dpi.cpp), so that the program starts on Windows 7 SP1 and 8.1 too.
+target_compile_definitions(forms_core PUBLIC UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601)
 # One file that runs with nothing installed: the C and C++ libraries and the thread library inside.
-target_link_options(forms_core PUBLIC -static -municode -mwindows)
+target_link_options(forms_core PUBLIC -static -municode -mwindows -Wl,--no-insert-timestamp)
 
 find_program(FORMS_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(FORMS_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)

@@ -10,6 +10,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -50,7 +51,8 @@ void CALLBACK Win32Runtime::pulse(void* window, BOOLEAN) {
 HANDLE Win32Runtime::startPulse(HWND window) {
   HANDLE timer = nullptr;
   pulsePending_ = false;
-  CreateTimerQueueTimer(&timer, nullptr, &Win32Runtime::pulse, window, 1, 1, WT_EXECUTEINTIMERTHREAD);
+  if (!CreateTimerQueueTimer(&timer, nullptr, &Win32Runtime::pulse, window, 1, 1, WT_EXECUTEINTIMERTHREAD)) return nullptr;
+  if (pulses_++ == 0) resolutionRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
   return timer;
 }
 
@@ -58,6 +60,7 @@ void Win32Runtime::stopPulse(HANDLE& pulse) {
   if (!pulse) return;
   DeleteTimerQueueTimer(nullptr, pulse, INVALID_HANDLE_VALUE); // waits for a pulse under way
   pulse = nullptr;
+  if (--pulses_ == 0 && std::exchange(resolutionRaised_, false)) timeEndPeriod(1);
 }
 
 void Win32Runtime::changed(const Win32Control& control) const {
@@ -94,9 +97,7 @@ int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
   return kMessageAnswer;
 }
 
-struct Application::Impl {
-  bool timerPeriod = false;
-};
+struct Application::Impl {};
 
 Application::Application(int& argc, char** argv) : Application(argc, argv, nullptr) {}
 
@@ -112,13 +113,9 @@ Application::Application(int&, char**, const FormLayout* layout) : impl_(std::ma
     languages.push_back(L'\0');
     SetThreadPreferredUILanguages(MUI_LANGUAGE_NAME, languages.c_str(), nullptr);
   }
-  // The timers' pulse every millisecond needs the system's timer at that resolution.
-  impl_->timerPeriod = timeBeginPeriod(1) == TIMERR_NOERROR;
 }
 
-Application::~Application() {
-  if (impl_->timerPeriod) timeEndPeriod(1);
-}
+Application::~Application() = default;
 
 int Application::run(Form& form) {
   Win32Runtime& runtime = Win32Runtime::get();

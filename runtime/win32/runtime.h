@@ -33,9 +33,12 @@ class Win32Runtime : public Program {
   void attach(FormImpl* form) { forms_.push_back(form); }
   void detach(FormImpl* form);
 
-  // A pulse every millisecond, posted to the window, one at a time, until it is stopped.
+  // A pulse every millisecond, posted to the window, one at a time, until it is stopped. The
+  // system's timer runs at a millisecond's resolution only while a pulse runs: an idle program
+  // leaves it alone (a finer resolution costs a laptop's battery).
   HANDLE startPulse(HWND window);
   void stopPulse(HANDLE& pulse);
+  bool timerResolutionRaised() const { return pulses_ > 0 && resolutionRaised_; }
   void pulseTaken() { pulsePending_ = false; }
 
   // A screen reader is told that what a control shows has changed.
@@ -60,6 +63,8 @@ class Win32Runtime : public Program {
   static void CALLBACK pulse(void* window, BOOLEAN);
   std::vector<FormImpl*> forms_;
   std::unique_ptr<Accessibility> accessibility_;
+  int pulses_ = 0;
+  bool resolutionRaised_ = false;
   static std::atomic<bool> pulsePending_;
 };
 

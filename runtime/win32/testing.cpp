@@ -2,6 +2,7 @@
 // (stokes-bench-testing.exe): commands read from standard input, one a line, each answered on
 // standard output by one line. See README-tests.txt for the commands.
 
+#include "runtime/win32/dpi.h"
 #include "runtime/win32/form_impl.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/runtime.h"
@@ -79,6 +80,23 @@ std::string accessible(HWND window) {
   return "role=" + std::to_string(role.vt == VT_I4 ? role.lVal : -1) +
          " state=" + std::to_string(state.vt == VT_I4 ? state.lVal : 0) + " name=" + fromBstr(name) +
          "|description=" + fromBstr(description) + "|value=" + fromBstr(value);
+}
+
+// MSAA's default action of a control's window, asked in the program itself: "ok", or the failure.
+std::string defaultAction(HWND window) {
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                        reinterpret_cast<void**>(&object))))
+    return "none";
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  const HRESULT result = object->accDoDefaultAction(self);
+  object->Release();
+  if (SUCCEEDED(result)) return "ok";
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lx", static_cast<unsigned long>(result));
+  return text;
 }
 
 // The message box open on the window's thread, if any: "TITLE<tab>TEXT<tab>BUTTON...", or "none".
@@ -162,6 +180,18 @@ void run(FormImpl& form, const std::string& line) {
                  std::to_string(client.right - client.left) + " " + std::to_string(client.bottom - client.top));
   }
   if (command == "scale") return reply(std::to_string(form.scale()));
+  if (command == "version") { // the system's, as the program is told it
+    OSVERSIONINFOW version{sizeof version, 0, 0, 0, 0, {}};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    GetVersionExW(&version);
+#pragma GCC diagnostic pop
+    return reply(std::to_string(version.dwMajorVersion) + "." + std::to_string(version.dwMinorVersion) + "." +
+                 std::to_string(version.dwBuildNumber));
+  }
+  if (command == "text-drawing") return reply(form.textByDirectWrite() ? "directwrite" : "gdi");
+  if (command == "resolution") return reply(runtime.timerResolutionRaised() ? "raised" : "system");
+  if (command == "repeat-bar") return reply(form.model().repeatHeldBar() ? "ok" : "no");
   if (command == "box") return reply(openBox());
   if (command == "texts") { // 0: the window drawn again without its texts; 1: with them
     runtime.textHidden = name == "0";
@@ -171,6 +201,33 @@ void run(FormImpl& form, const std::string& line) {
   if (!control) return reply("unknown " + name);
   if (command == "rect" && control->window) return reply(screenRect(control->window));
   if (command == "accessible" && control->window) return reply(accessible(control->window));
+  if (command == "bm-click" && control->window) { // as an assistive tool posts it
+    PostMessageW(control->window, BM_CLICK, 0, 0);
+    return reply("ok");
+  }
+  if (command == "default-action" && control->window) return reply(defaultAction(control->window));
+  if (command == "scroll-info" && control->window) { // what UI Automation's range value reads
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(control->window, SB_CTL, &info);
+    return reply(std::to_string(info.nPos) + " " + std::to_string(info.nMin) + " " + std::to_string(info.nMax));
+  }
+  if (command == "held" && control->kind == ControlKind::VScrollBar)
+    return reply(std::to_string(control->barHalf) + (control->barAway ? " away" : ""));
+  if (command.rfind("scroll-", 0) == 0 && control->kind == ControlKind::VScrollBar) { // scroll-CODE[-POS]
+    static constexpr struct { const char* name; WORD code; } kCodes[] = {
+        {"line-up", SB_LINEUP}, {"line-down", SB_LINEDOWN}, {"page-up", SB_PAGEUP}, {"page-down", SB_PAGEDOWN},
+        {"top", SB_TOP}, {"bottom", SB_BOTTOM}, {"position", SB_THUMBPOSITION}};
+    const std::string code = command.substr(7);
+    for (const auto& known : kCodes) {
+      const std::string prefix = known.name;
+      if (code.rfind(prefix, 0) != 0) continue;
+      const int position = code.size() > prefix.size() + 1 ? std::stoi(code.substr(prefix.size() + 1)) : 0;
+      // To the bar's parent, from the bar, as Windows' proxies send it.
+      PostMessageW(GetParent(control->window), WM_VSCROLL, MAKEWPARAM(known.code, position),
+                   reinterpret_cast<LPARAM>(control->window));
+      return reply("ok");
+    }
+  }
   switch (control->kind) {
     case ControlKind::Timer:
       if (command == "enabled") return reply(control->running ? "1" : "0");
@@ -198,6 +255,8 @@ void start(FormImpl& form) {
 
 // Installed before main() runs: the testing build links this file, the shipped one does not.
 const bool installed = [] {
+  // Set in the environment, the display's scale is found as on Windows 7 (the system's DPI).
+  if (GetEnvironmentVariableW(L"STOKES_WITHOUT_NEWER_FUNCTIONS", nullptr, 0) > 0) Dpi::withoutNewerFunctions = true;
   Win32Runtime::get().commands = &run;
   Win32Runtime::get().started = &start;
   return true;

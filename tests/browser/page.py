@@ -128,7 +128,10 @@ class Page:
         return self.run(STATE)
 
     def run(self, script, *arguments):
-        return self.browser.script(script, *arguments)
+        # An error in the page (a trap of its program above all) comes back with its stack.
+        return self.browser.script("try {\n" + script + "\n} catch (error) {\n"
+                                   "  throw new Error(String(error && error.message || error) + '\\n' + (error && error.stack || ''));\n}",
+                                   *arguments)
 
     def run_async(self, script, *arguments):
         return self.browser.async_script(script, *arguments)
@@ -223,15 +226,16 @@ class Page:
     def textless_screenshot(self):
         """The page's picture with every glyph transparent and no text cursor: where it differs from
         the picture with text is where the page draws text."""
-        self.run("""const style = document.createElement('style');
-            style.id = '__stokes_textless';
-            style.textContent = '*, *::before, *::after, *::marker { -webkit-text-fill-color: transparent !important; ' +
-                                'caret-color: transparent !important; text-shadow: none !important; }';
-            document.head.append(style);""")
+        # A sheet made by script, which a policy that refuses inline style (the page's own) allows.
+        self.run("""const sheet = new CSSStyleSheet();
+            sheet.replaceSync('*, *::before, *::after, *::marker { -webkit-text-fill-color: transparent !important; ' +
+                              'caret-color: transparent !important; text-shadow: none !important; }');
+            window.__stokesTextless = sheet;
+            document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];""")
         try:
             return self.browser.screenshot()
         finally:
-            self.run("document.getElementById('__stokes_textless').remove()")
+            self.run("document.adoptedStyleSheets = document.adoptedStyleSheets.filter((s) => s !== window.__stokesTextless)")
 
 
 class PageTest(unittest.TestCase):

@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """What a screen reader is given of the page, from Chromium's accessibility tree
-(Accessibility.getFullAXTree): each label one text, its caption with each run of blanks one blank;
-no text of blanks alone; the lines drawn for the eye out of the tree; the notice and the error box
-alert dialogs named by their heading and described by their message."""
+(Accessibility.getFullAXTree): each label one text, its caption with each run of blanks one blank
+(the readout's name before it, the marks by their names, the reference table as a list of its
+rows, each temperature with its coefficient); no text of blanks alone; the lines drawn for the eye
+out of the tree; the title a heading; the diameter bar a spin button, which screen readers work
+in their focus mode; the notice and the error box alert dialogs named by their heading and
+described by their message."""
 
 import re
 
@@ -13,6 +16,16 @@ LABELS = """
 return [...document.querySelectorAll('.label')].map(label => [label.id,
     [...label.querySelectorAll(':scope > .lines > div')].map(line => line.textContent).join(' ')]);
 """
+
+
+# The labels that are not read as their captions, and what is read of them instead.
+READ_AS = {
+    "D": ["Выбранный диаметр шарика 14"],
+    "Label15": ["Метка 1"],
+    "Label16": ["Метка 2"],
+    "Label7": ["10 градусов: 2,44", "20 градусов: 0,98", "30 градусов: 0,45", "50 градусов: 0,13"],
+    "Label8": [],  # read in the rows of the table
+}
 
 
 class AccessibilityTree(bench.PageTest):
@@ -60,13 +73,37 @@ class AccessibilityTree(bench.PageTest):
         self.assertGreater(len(labels), 10)
         for element_id, drawn in labels:
             with self.subTest(element_id):
-                texts = self.texts_under(nodes, self.node_of(nodes, elements, element_id))
-                self.assertEqual(texts, [" ".join(drawn.split())] if drawn.strip() else [])
+                if element_id in elements and not any(node.get("backendDOMNodeId") == elements[element_id]
+                                                      for node in nodes.values()):
+                    texts = []  # out of the tree
+                else:
+                    texts = self.texts_under(nodes, self.node_of(nodes, elements, element_id))
+                wanted = READ_AS.get(element_id, [" ".join(drawn.split())] if drawn.strip() else [])
+                self.assertEqual(texts, wanted)
         for node in nodes.values():
             if not node.get("ignored") and self.value(node, "role") == "StaticText":
                 name = self.value(node, "name")
                 self.assertTrue(name.strip(), f"a text of blanks alone: {name!r}")
                 self.assertIsNone(re.search(r"\s\s", name), f"a run of blanks read aloud: {name!r}")
+
+    def test_roles_of_the_title_the_table_and_the_bar(self):
+        nodes, elements = self.tree()
+        title = self.node_of(nodes, elements, "Label9")
+        self.assertEqual((self.value(title, "role"), self.value(title, "name")), ("heading", "Метод Стокса"))
+        table = self.node_of(nodes, elements, "Label7")
+        self.assertEqual((self.value(table, "role"), self.value(table, "name")),
+                         ("list", "Коэффициент внутреннего трения по температуре"))
+        rows = [nodes[child] for child in table.get("childIds", []) if not nodes[child].get("ignored")]
+        self.assertEqual([(self.value(row, "role"), self.texts_under(nodes, row)) for row in rows],
+                         [("listitem", [text]) for text in READ_AS["Label7"]])
+        bar = self.node_of(nodes, elements, "VScroll1")
+        self.assertEqual((self.value(bar, "role"), self.value(bar, "name")), ("spinbutton", "Диаметр шарика"))
+        self.assertEqual(self.value(bar, "value"), 14)
+        # A step of the bar: its value and the readout's text follow.
+        self.page.bar_arrow(True)
+        nodes, elements = self.tree()
+        self.assertEqual(self.value(self.node_of(nodes, elements, "VScroll1"), "value"), 15)
+        self.assertEqual(self.texts_under(nodes, self.node_of(nodes, elements, "D")), ["Выбранный диаметр шарика 15"])
 
     def test_the_dialogs_are_alert_dialogs_named_by_their_heading_and_described_by_their_message(self):
         cases = [  # the dialog, how it opens, its heading, words of its message

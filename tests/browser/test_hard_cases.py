@@ -2,7 +2,8 @@
 """The page under what a new user does to it: a huge paste into the display, memory that runs out
 (in a handler, and emscripten's own abort), the key-up of a press that never comes, presses on what
 takes no focus, and the texts of the dialogs: the notice's heading and message, Tab kept inside a
-modal dialog, the end of the program said on the page after a run-time error."""
+modal dialog, the end of the program said on the page after a run-time error; and every kind of
+control hidden and shown."""
 
 import html.parser
 import os
@@ -25,7 +26,7 @@ return {open: dialog.open, modal: dialog.matches(':modal'), role: dialog.getAttr
 
 ENDED = """
 const ended = document.getElementById('forms-ended');
-return ended.checkVisibility() ? ended.textContent : null;
+return ended.checkVisibility() ? ended.innerText : null;
 """
 
 
@@ -52,11 +53,13 @@ class HardCases(bench.PageTest):
         self.page.testing("holdTicks", True)
         self.page.testing("setClock", 36000)
 
-    def assertEnded(self):
+    def assertEnded(self, keys=False):
+        """The end is said; the reload's key is named once the page has had a key (a headless browser
+        has no mouse that would tell of a keyboard)."""
         ended = self.page.run(ENDED)
         self.assertIsNotNone(ended, "the page does not say that the program has ended (#forms-ended)")
         self.assertIn("Программа завершена", ended)
-        self.assertIn("перезагрузите страницу", ended)
+        self.assertIn("перезагрузите страницу кнопкой обновления браузера" + (" или клавишей F5." if keys else ""), ended)
 
     def test_a_huge_paste_into_the_display_is_cut_to_the_limit_and_reset_works(self):
         for running in (False, True):
@@ -104,7 +107,7 @@ class HardCases(bench.PageTest):
         self.page.click("Command1")
         self.page.key(Keys.RETURN)  # OK
         self.assertFalse(self.page.run("return document.getElementById('forms-error').open"))
-        self.assertEnded()
+        self.assertEnded(keys=True)
 
     def test_a_press_whose_key_up_is_lost_ends_with_the_focus(self):
         page = self.page
@@ -177,6 +180,24 @@ class HardCases(bench.PageTest):
         self.assertIn("«T»", error["message"])
         page.key(Keys.TAB)
         self.assertEqual(page.run(DIALOG, "forms-error")["focused"], "OK", "Tab left the error box")
+
+    # Every kind of control hides and shows the same way, whether the layout hid it at start (the
+    # start time T) or a step hides it later; a hidden frame hides what it holds.
+    def test_every_kind_of_control_hides_and_shows(self):
+        seen = "return arguments[0].map(id => document.getElementById(id).checkVisibility({visibilityProperty: true}))"
+        self.assertEqual(self.page.run(seen, ["T"]), [False])
+        kinds = ["T", "Tim", "Command1", "Option2", "VScroll1", "D", "Label9", "Frame3", "Shape4", "Line2"]
+        for hidden in kinds:
+            with self.subTest(hidden=hidden):
+                self.assertTrue(self.page.testing("setVisible", hidden, True))
+                self.assertEqual(self.page.run(seen, kinds), [True] * len(kinds))
+                self.assertTrue(self.page.testing("setVisible", hidden, False))
+                self.assertEqual(self.page.run(seen, kinds), [name != hidden for name in kinds])
+                self.assertTrue(self.page.testing("setVisible", hidden, True))
+        self.page.testing("setVisible", "Frame1", False)
+        self.assertEqual(self.page.run(seen, ["Frame1", "Tim", "Command1", "Label1", "T"]), [False, False, False, False, True])
+        self.page.testing("setVisible", "Frame1", True)
+        self.assertEqual(self.page.run(seen, ["Frame1", "Tim", "Command1", "Label1"]), [True] * 4)
 
     def test_the_file_holds_the_windows_caption_as_its_title(self):
         for file in (bench.TESTING_PAGE, bench.SHIPPED_PAGE):

@@ -92,8 +92,16 @@ class ProgramPacking(unittest.TestCase):
 
     def test_broken_data_is_an_error_not_a_wrong_text(self):
         whole = self.raw("Время падения шарика".encode() * 50, 9)
-        for name, packed in {"cut short": whole[:len(whole) // 2], "no known block type": b"\x07",
-                             "a copy from before the data": b"\x03\x02\x00"}.items():
+        broken = {"cut short": whole[:len(whole) // 2], "no known block type": b"\x07",
+                  "a copy from before the data": b"\x03\x02\x00"}
+        # A stored block whose length (bytes 1 and 2) or its complement (3 and 4) has a bit wrong.
+        stored = self.raw(bytes(range(256)) * 2, 0)
+        for at in range(1, 5):
+            for bit in (0x01, 0x80):
+                damaged = bytearray(stored)
+                damaged[at] ^= bit
+                broken[f"a stored block's byte {at} with bit {bit:#x} wrong"] = bytes(damaged)
+        for name, packed in broken.items():
             with self.subTest(name):
                 self.assertEqual(self.inflated(packed)[0], "error")
 

@@ -44,7 +44,7 @@ class ReferencePictures(bench.PageTest):
         page = self.page
         page.browser.get(bench.TESTING_PAGE.as_uri() + "?first-frame")
         self.assertTrue(page.run_async(HELD, 30000), "the program's start was not held")
-        self.assertIsNone(page.run("return document.documentElement.dataset.forms || null"))
+        self.assertEqual(page.run("return document.documentElement.dataset.forms || null"), "starting")
         self.assertEqual(page.run("return document.activeElement.id"), "Command1")
         first, _ = page.settled_pictures()
         page.testing("startProgram")

@@ -3,8 +3,9 @@
 folder as onto a USB stick: opened from disk with the browser offline, and over HTTP from a local
 server. Either way it asks for nothing but itself, has no test hooks, shows the start picture and
 works a short run on its real timers. Served under a strict Content-Security-Policy (no data: fetch,
-no eval) it starts with no console error; under one that leaves WebAssembly no way to start, it
-says so on the page."""
+no eval) it starts with no console error, also where Trusted Types are required, and whole where
+inline style is refused; under one that leaves WebAssembly, its script or its Trusted Types policy
+no way, it shows no window and says so on the page."""
 
 import functools
 import http.server
@@ -15,6 +16,7 @@ import threading
 
 import page as bench
 import pictures
+import test_pictures
 
 
 # Ends with true once the stopwatch's display shows the seconds given, or with false after the time given.
@@ -33,11 +35,41 @@ look();
 STRICT = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
           "font-src data:; img-src data:; connect-src 'none'")
 WITHOUT_WEBASSEMBLY = STRICT.replace(" 'wasm-unsafe-eval'", "")
+# Trusted Types required: the page's own policy, unless the site names the policies it allows.
+TRUSTED_TYPES = STRICT + "; require-trusted-types-for 'script'"
+OTHER_TRUSTED_TYPES = TRUSTED_TYPES + "; trusted-types other-policy"
+# Inline style refused: the page's style and its first frame's inline styles.
+STYLE_SELF = STRICT.replace("style-src 'unsafe-inline'", "style-src 'self'")
+# Inline script refused: nothing of the page's own runs.
+SCRIPT_SELF = STRICT.replace("script-src 'unsafe-inline'", "script-src 'self'")
+
+# What the page shows at its load: the window (first frame or program), and each notice shown.
+SHOWN = """
+const seen = (element) => !!element && element.checkVisibility();
+return {window: seen(document.querySelector('.window')),
+        notices: [...document.querySelectorAll('.forms-notice')].filter(seen).map((n) => n.id)};
+"""
 
 # Ends with true once the page's state (data-forms) is the one given, or with false after the time given.
 STATE_IS = """
 const [state, timeoutMs, done] = arguments, end = performance.now() + timeoutMs;
 const look = () => document.documentElement.dataset.forms === state ? done(true) : performance.now() > end ? done(false) : setTimeout(look, 20);
+look();
+"""
+
+
+# A lesson's page with the bench in a frame, its own field focused from the start (autofocus).
+LESSON = """<!DOCTYPE html><html lang="ru"><meta charset="utf-8"><title>Урок</title>
+<input id="field" autofocus><br><iframe id="bench" src="%s" width="600" height="400"></iframe></html>"""
+
+# Ends with true once the bench in the frame (of this page's origin) is ready, or with false after the time given.
+FRAME_READY = """
+const [timeoutMs, done] = arguments, end = performance.now() + timeoutMs;
+const frame = document.getElementById('bench');
+const look = () => { const inner = frame.contentDocument;
+  if (inner && inner.documentElement.dataset.forms === 'ready') return done(true);
+  if (performance.now() > end) return done(false);
+  setTimeout(look, 20); };
 look();
 """
 
@@ -69,6 +101,7 @@ class ShippedPage(bench.PageTest):
         cls.folder = pathlib.Path(tempfile.mkdtemp(prefix="stokes-stick-"))
         cls.copy = cls.folder / cls.page_file.name
         shutil.copyfile(cls.page_file, cls.copy)
+        shutil.copyfile(bench.TESTING_PAGE, cls.folder / bench.TESTING_PAGE.name)  # for its held start
         handler = functools.partial(Quiet, directory=str(cls.folder))
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
@@ -87,8 +120,8 @@ class ShippedPage(bench.PageTest):
         Quiet.policy = None
         self.browser.set_offline(False)
 
-    def url(self):
-        return f"http://127.0.0.1:{self.server.server_address[1]}/{self.copy.name}"
+    def url(self, name=None):
+        return f"http://127.0.0.1:{self.server.server_address[1]}/{name or self.copy.name}"
 
     def opened(self, url):
         """The page at url once ready, and what it fetched besides itself."""
@@ -157,15 +190,81 @@ class ShippedPage(bench.PageTest):
         self.assertEqual(errors(), [])
         self.assertFalse(self.page.run("return document.getElementById('forms-failed').checkVisibility()"))
 
-    def test_under_a_policy_that_forbids_webassembly(self):
-        Quiet.policy = WITHOUT_WEBASSEMBLY
-        self.browser.get(self.url())
-        self.assertTrue(self.page.run_async(STATE_IS, "failed", 30000), "the page does not say that the program cannot start")
-        said = self.page.run("""const failed = document.getElementById('forms-failed');
-                                return failed.checkVisibility() ? failed.textContent : null""")
-        self.assertIsNotNone(said)
-        self.assertIn("Программа не может запуститься", said)
-        self.assertIn("WebAssembly", said)
+    # In a frame the bench takes no focus from the page around it until the student comes to it, and
+    # from another origin it asks for none that it may not have (no console error); then it works.
+    def test_in_a_frame(self):
+        page = self.page
+        (self.folder / "lesson.html").write_text(LESSON % self.copy.name, encoding="utf-8")
+        page.browser.get(self.url("lesson.html"))
+        self.assertTrue(page.run_async(FRAME_READY, 30000), "the bench in the frame did not become ready")
+        self.assertEqual(page.run("return document.activeElement.id"), "field")
+        self.assertEqual(page.run("return document.getElementById('bench').contentDocument.activeElement.tagName"), "BODY")
+        x, y = page.run("""const frame = document.getElementById('bench'), box = frame.getBoundingClientRect();
+            const button = frame.contentDocument.getElementById('Command1').getBoundingClientRect();
+            return [Math.floor(box.left + frame.clientLeft + button.left + button.width / 2),
+                    Math.floor(box.top + frame.clientTop + button.top + button.height / 2)];""")
+        page.browser.click(x, y)
+        inside = page.run("""const inner = document.getElementById('bench').contentDocument;
+            return [inner.activeElement.id, inner.getElementById('T').value !== '']""")
+        self.assertEqual(inside, ["Command1", True])
+
+        if not hasattr(self.browser, "console_errors"):
+            return  # only Chromium's driver hands on the console and goes into a frame of another origin
+        self.browser.console_errors()
+        other = self.url().replace("127.0.0.1", "localhost")
+        (self.folder / "lesson.html").write_text(LESSON % other, encoding="utf-8")
+        page.browser.get(self.url("lesson.html"))
+        driver = self.browser.driver
+        driver.switch_to.frame(driver.find_element("id", "bench"))
+        try:
+            self.assertTrue(page.run_async(bench.READY, 30000), "the bench in the frame did not become ready")
+            self.assertEqual(page.run("return document.activeElement.tagName"), "BODY")
+        finally:
+            driver.switch_to.default_content()
+        self.assertEqual(page.run("return document.activeElement.id"), "field")
+        self.assertEqual(self.browser.console_errors(), [])
+
+    def test_under_policies_that_it_runs_under(self):
+        for name, policy in (("Trusted Types", TRUSTED_TYPES), ("inline style refused", STYLE_SELF)):
+            with self.subTest(name):
+                Quiet.policy = policy
+                errors = getattr(self.browser, "console_errors", lambda: [])
+                errors()
+                self.check_picture(self.url())
+                self.assertState(focused="Command1", D="14", selected=1, visible="1234", Tim="")
+                self.short_run()
+                if policy == TRUSTED_TYPES:
+                    self.assertEqual(errors(), [])
+                self.assertEqual(self.page.run(SHOWN), {"window": True, "notices": []})
+
+    # With inline style refused, the window's first frame, whose elements lose their inline styles,
+    # is not shown while the program starts (held there by the testing page's ?first-frame).
+    def test_no_first_frame_with_inline_style_refused(self):
+        Quiet.policy = STYLE_SELF
+        page = self.page
+        page.browser.get(self.url(bench.TESTING_PAGE.name) + "?first-frame")
+        self.assertTrue(page.run_async(test_pictures.HELD, 30000), "the program's start was not held")
+        self.assertEqual(page.run(SHOWN), {"window": False, "notices": []})
+        page.testing("startProgram")
+        self.assertTrue(page.run_async(bench.READY, 30000), "the page did not become ready")
+        self.assertEqual(page.run(SHOWN), {"window": True, "notices": []})
+
+    def test_under_policies_that_it_cannot_start_under(self):
+        for name, policy, notice, words in (
+                ("WebAssembly forbidden", WITHOUT_WEBASSEMBLY, "forms-failed", "'wasm-unsafe-eval'"),
+                ("Trusted Types of other policies", OTHER_TRUSTED_TYPES, "forms-failed-trusted-types", "trusted-types"),
+                ("inline script refused", SCRIPT_SELF, "forms-blocked", "script-src 'unsafe-inline'")):
+            with self.subTest(name):
+                Quiet.policy = policy
+                self.browser.get(self.url())
+                if policy != SCRIPT_SELF:  # where no script runs, the page's state stays unset
+                    self.assertTrue(self.page.run_async(STATE_IS, "failed", 30000),
+                                    "the page does not say that the program cannot start")
+                # No window that would look alive: the page says why, in Russian, naming what it needs.
+                self.assertEqual(self.page.run(SHOWN), {"window": False, "notices": [notice]})
+                said = self.page.run("return document.getElementById(arguments[0]).textContent", notice)
+                self.assertIn("Программа не может запуститься", said)
+                self.assertIn(words, said)
 
 
 if __name__ == "__main__":

@@ -191,6 +191,10 @@ class Touch(bench.PageTest):
         self.until("the double tap on the title", ready="ready")
         WebDriverWait(page.browser.driver, 10).until(lambda d: page.state()["message"] is not None, "no notice after a double tap")
         self.assertEqual(page.run("return visualViewport.scale"), 1)
+        # Its button has the focus, as by the mouse and the keys, once the taps' own events are over.
+        page.next_frames()
+        self.assertEqual(page.run("return document.activeElement.closest('#forms-message') && document.activeElement.tagName"),
+                         "BUTTON")
         page.run("document.querySelector('#forms-message button').id = '__ok'")
         self.tap("__ok")
         WebDriverWait(page.browser.driver, 10).until(lambda d: page.state()["message"] is None, "the notice's OK does not close it")
@@ -199,7 +203,45 @@ class Touch(bench.PageTest):
         self.tap("Label9", after=1)
         self.assertIsNone(page.state()["message"])
 
-    def test_long_press_offers_no_menu_but_in_the_display(self):
+    # A soft keyboard over the lower half of the viewport while the display has the focus: the window
+    # keeps its scale (its texts stay readable) and the display stays in view; once the keyboard has
+    # gone, the window is where it was.
+    def test_a_soft_keyboard_leaves_the_scale_and_the_display_in_view(self):
+        page, driver = self.page, self.page.browser.driver
+        width, height, ratio, _ = self.screen
+        before = page.run(LAYOUT)
+        self.tap("Tim")
+        self.until("the display tapped", focused="Tim")
+
+        def viewport(high):
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": high, "deviceScaleFactor": ratio, "mobile": True})
+            WebDriverWait(driver, 10).until(lambda d: page.run(LAYOUT)["viewport"] == [width, high], "the viewport")
+
+        def display_in(low):
+            box = page.run(LAYOUT)["boxes"]["Tim"]
+            return box[1] >= 0 and box[3] <= low
+
+        keyboard = height // 2
+        viewport(keyboard)
+        WebDriverWait(driver, 10).until(lambda d: display_in(keyboard), f"the display out of the {keyboard} px left")
+        layout = page.run(LAYOUT)
+        self.assertAlmostEqual(layout["scale"], before["scale"], places=6, msg="the window refitted to the keyboard")
+        self.assertEqual(page.state()["focused"], "Tim")
+        viewport(height)
+        WebDriverWait(driver, 10).until(lambda d: page.run(LAYOUT)["boxes"] == before["boxes"], "the window not back")
+
+    # The end after a run-time error names the reload by the browser's button alone: no keys here.
+    def test_the_end_names_no_keys(self):
+        self.page.testing("failPropertyStep", 1)
+        self.tap("Command1")
+        self.until("the run-time error", ready="stopped")
+        ended = self.page.run("const e = document.getElementById('forms-ended'); return e.checkVisibility() ? e.innerText : null")
+        self.assertIsNotNone(ended, "the page does not say that the program has ended")
+        self.assertIn("перезагрузите страницу кнопкой обновления браузера.", ended)
+        self.assertNotIn("F5", ended)
+
+
         page = self.page
         # The menu that a long press opens is the browser's answer to the contextmenu event that
         # follows the touch; the page refuses it outside the display.

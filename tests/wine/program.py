@@ -19,7 +19,7 @@ from PIL import Image
 
 # What a run shows, the same for the page's checks and these.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "browser"))
-from expected import BALL_START, MARK2_START  # noqa: E402,F401
+from expected import BALL_START, MARK2_START, expected_fall, single  # noqa: E402,F401
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 WINDOWS = pathlib.Path(os.environ.get("STOKES_WINDOWS_DIR", ROOT / "build-windows"))
@@ -108,6 +108,11 @@ class Program:
         if testing:
             threading.Thread(target=self._read, daemon=True).start()
             self.expect("ready")
+            # Run as another version of Windows (tests/wine/with-settings), the program is told so.
+            if os.environ.get("STOKES_EXPECT_WINDOWS"):
+                version = self.ask("version")
+                if not version.startswith(os.environ["STOKES_EXPECT_WINDOWS"] + "."):
+                    raise AssertionError(f"the program runs on Windows {version}, not {os.environ['STOKES_EXPECT_WINDOWS']}")
         windows = until(lambda: windows_named(TITLE), f"the window «{TITLE}» is shown")
         self.window = windows[0]
         self.activate()
@@ -298,3 +303,20 @@ class ProgramTest(unittest.TestCase):
         except AssertionError:
             self.fail(f"the state is {last}, not {expected}")
         return dict(last)
+
+    def fall_to_mark2(self, mark2, option):
+        """Fires fall ticks with the clock at 36000 s + 10 ms a tick and a stopwatch tick every
+        tenth until the ball reaches mark 2, which must be at the desktop's tick: above it one tick
+        before, at or below it after."""
+        expected_ticks, ball, display = expected_fall(mark2, option)
+
+        def tick(n):
+            commands = [f"clock {single(single(36000.0) + single(single(0.01) * n))!r}", "tick Timer2"]
+            return commands + (["tick Timer1"] if n % 10 == 0 else [])
+
+        self.program.do_all([c for n in range(1, expected_ticks) for c in tick(n)])
+        above = lambda: float(self.program.ask("top Shape4")) < float(self.program.ask("top Shape5"))  # noqa: E731
+        self.assertTrue(above(), f"the ball reached mark 2 before tick {expected_ticks}")
+        self.program.do_all(tick(expected_ticks))
+        self.assertFalse(above(), f"the ball has not reached mark 2 at tick {expected_ticks}")
+        return ball, display

@@ -31,6 +31,8 @@ class ReferencePictures(bench.ProgramTest):
 
     def test_start(self):
         self.state_is(focused="Command1")
+        # Each character at its design place, the gaps even (Wine has DirectWrite, as Windows 7 on).
+        self.assertEqual(self.program.ask("text-drawing"), "directwrite")
         self.compare("start")
 
     # Two clicks on the upper arrow and one on 30 degrees: D shows " 16", mark 2 moves to its place
@@ -67,6 +69,33 @@ class ReferencePictures(bench.ProgramTest):
         self.program.click("Command3")
         self.state_is(Tim="0", ball=1560, selected=1, visible="1234", timers=[False, False])
         self.compare("after-reset")
+
+    # A reading longer than the display shows its start, cut at the box's edge, as the desktop's
+    # display shows it (not the whole characters that fit, centred), also after the focus has been
+    # in the display and left it.
+    def test_a_long_reading_shows_its_start_cut_at_the_edge(self):
+        program = self.program
+        program.click("Command1")
+        self.state_is(timers=[True, True])
+        program.do("clock 36001.9")
+        program.do("tick Timer1")
+        self.state_is(Tim="1,8984375")
+        x, y, width, height = program.rect("Tim")
+        cx, cy, _, _ = program.client()
+        for when in ("at the tick", "after a Tab through the display"):
+            with self.subTest(when):
+                if when != "at the tick":
+                    program.key("Tab", 3)  # ВКЛ, ВЫКЛ, СБРОС, the display
+                    self.state_is(focused="Tim")
+                    program.key("Tab")
+                    self.state_is(focused="Option1")
+                program.pointer_away()
+                box = program.settled_picture().crop((x - cx + 3, y - cy + 3, x - cx + width - 3, y - cy + height - 3))
+                ink = [column for column in range(box.width)
+                       if any(max(box.getpixel((column, row))) < 128 for row in range(box.height))]
+                self.assertTrue(ink, "no text in the display")
+                self.assertLessEqual(ink[0], 2, "the reading does not start at the box's left edge")
+                self.assertEqual(ink[-1], box.width - 1, "the reading is not cut at the box's right edge")
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ import sys
 import unittest
 
 import program as bench
-from expected import expected_fall, single  # program puts tests/browser on the path
 
 class Runs(bench.ProgramTest):
 
@@ -21,23 +20,6 @@ class Runs(bench.ProgramTest):
     def held_clock(self):
         self.program.do("hold-ticks 1")
         self.program.do("clock 36000")
-
-    def fall_to_mark2(self, mark2, option):
-        """Fires fall ticks with the clock at 36000 s + 10 ms a tick and a stopwatch tick every
-        tenth until the ball reaches mark 2, which must be at the desktop's tick: above it one tick
-        before, at or below it after."""
-        expected_ticks, ball, display = expected_fall(mark2, option)
-
-        def tick(n):
-            commands = [f"clock {single(single(36000.0) + single(single(0.01) * n))!r}", "tick Timer2"]
-            return commands + (["tick Timer1"] if n % 10 == 0 else [])
-
-        self.program.do_all([c for n in range(1, expected_ticks) for c in tick(n)])
-        above = lambda: float(self.program.ask("top Shape4")) < float(self.program.ask("top Shape5"))  # noqa: E731
-        self.assertTrue(above(), f"the ball reached mark 2 before tick {expected_ticks}")
-        self.program.do_all(tick(expected_ticks))
-        self.assertFalse(above(), f"the ball has not reached mark 2 at tick {expected_ticks}")
-        return ball, display
 
     # Diameter 15 by the upper arrow, 20 degrees, the notice, ВКЛ, ВЫКЛ as the ball passes mark 2,
     # СБРОС: each click as the desktop answers it.

@@ -1,0 +1,43 @@
+#pragma once
+
+// The texts drawn by DirectWrite (Windows 7 and later), from the embedded font files: each character
+// at its design place, as the desktop places it, its glyph antialiased along the line and fitted to
+// the pixels across it only, so that the gaps between characters stay even at every scale. GDI's
+// glyphs, fitted to the pixels both ways, are wider or narrower than their design places and make
+// the gaps jump ("ВЫБЕ РИТЕ"). Where DirectWrite is missing, the texts are GDI's.
+
+#include "runtime/forms_runtime.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+struct IDWriteFontFace;
+
+namespace forms {
+
+class DirectWrite {
+ public:
+  // The one of the process; nullptr where the system has no DirectWrite.
+  static DirectWrite* get();
+  ~DirectWrite();
+  DirectWrite(const DirectWrite&) = delete;
+  DirectWrite& operator=(const DirectWrite&) = delete;
+
+  // A face of a font file in memory that lives as long as the process (a resource).
+  IDWriteFontFace* face(const void* data, std::size_t size);
+
+  // One line of text with its baseline's start there (device pixels of the context), each character
+  // `advances` device pixels after the one before, in a font of `em` device pixels.
+  bool draw(HDC dc, IDWriteFontFace* face, float em, double x, int baseline, std::wstring_view text,
+            const std::vector<float>& advances, int above, int below, Colour colour);
+
+ private:
+  DirectWrite() = default;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+} // namespace forms
