@@ -30,7 +30,7 @@
     if (running() && element && !takesFocus(element)) event.preventDefault();
   });
   // A half of the scroll bar held by the mouse, a finger or a pen steps it at once and then again
-  // until it lets go or leaves the bar; the page's own gestures and focus stay out of it.
+  // until it lets go, wherever that is; the page's own gestures and focus stay out of it.
   document.addEventListener('pointerdown', (event) => {
     const element = controlOf(event.target);
     if (!running() || !element || !event.isPrimary || event.button !== 0 || !element.classList.contains('scroll-bar')) return;
@@ -51,9 +51,12 @@
       for (const type of ['pointerup', 'pointercancel', 'lostpointercapture', 'pointermove'])
         element.removeEventListener(type, type === 'pointermove' ? moved : release);
     };
+    // Off the held half its repeat pauses and it shows raised; back over it, it goes on.
     const moved = (move) => {
+      if (move.pointerId !== pointer) return;
       const now = element.getBoundingClientRect();
-      if (move.clientX < now.left || move.clientX >= now.right || move.clientY < now.top || move.clientY >= now.bottom) release(move);
+      const off = move.clientX < now.left || move.clientX >= now.right || move.clientY < now.top || move.clientY >= now.bottom;
+      Module._forms_bar_pointer(index, off ? 0 : (move.clientY - now.top) / scale < Math.floor(height / 2) ? 1 : -1);
     };
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, release);
     element.addEventListener('pointermove', moved);

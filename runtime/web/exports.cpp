@@ -91,6 +91,13 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up) {
   });
 }
 
+EMSCRIPTEN_KEEPALIVE void forms_bar_pointer(int index, int half) {
+  guarded([&] {
+    if (auto* form = window()) form->barPointer(index, half);
+    return 0;
+  });
+}
+
 EMSCRIPTEN_KEEPALIVE void forms_bar_release(int index) {
   guarded([&] {
     if (auto* form = window()) form->barReleased(index);

@@ -386,8 +386,8 @@ void FormImpl::showHeld(ControlState& control) {
     page::setClass(control.name, "held", control.keyHeld);
     return;
   }
-  page::setClass(control.name, "upper-held", control.barHalf > 0);
-  page::setClass(control.name, "lower-held", control.barHalf < 0);
+  page::setClass(control.name, "upper-held", control.barHalf > 0 && !control.barAway);
+  page::setClass(control.name, "lower-held", control.barHalf < 0 && !control.barAway);
 }
 
 void FormImpl::showTabStops() {
@@ -463,6 +463,10 @@ void FormImpl::barRepeatDue(int index, bool) {
 }
 
 bool FormImpl::repeatHeldBar() { return model_.repeatHeldBar(); }
+
+void FormImpl::barPointer(int index, int half) {
+  if (WebControl* bar = at(index)) model_.barPointer(*bar, half);
+}
 
 void FormImpl::barReleased(int index) {
   if (WebControl* bar = at(index)) model_.barReleased(*bar);

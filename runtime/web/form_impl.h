@@ -85,6 +85,7 @@ class FormImpl : public FormView {
   void wheelNotch(int index, bool up);
   void barRepeatDue(int index, bool upper); // the page's repeat timer of a held half, unless ticks are held
   bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
+  void barPointer(int index, int half); // where a held bar's pointer is: 1 upper half, -1 lower, 0 off it
   void barReleased(int index);
   void timerDue(int index);
 

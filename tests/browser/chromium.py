@@ -58,6 +58,30 @@ class Browser(WebDriverBrowser):
             "width": viewport[0], "height": viewport[1], "deviceScaleFactor": 0, "mobile": False})
         self.check_viewport(viewport)
 
+    # A press held, moved and let go goes by DevTools' input: chromedriver ends a page's pointer
+    # capture at the start of each of its action lists, so a press held across two of them would be
+    # let go by the move.
+    held = False
+
+    def mouse(self, kind, x, y, **more):
+        self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, **more})
+
+    def press(self, x, y):
+        self.mouse("mouseMoved", x, y)
+        self.mouse("mousePressed", x, y, button="left", buttons=1, clickCount=1)
+        self.held, self.at = True, (x, y)
+
+    def move(self, x, y):
+        if not self.held:
+            super().move(x, y)
+            return
+        self.mouse("mouseMoved", x, y, button="left", buttons=1)
+        self.at = (x, y)
+
+    def release(self):
+        self.held = False
+        self.mouse("mouseReleased", *self.at, button="left", buttons=0, clickCount=1)
+
     def set_offline(self, offline):
         self.driver.set_network_conditions(offline=offline, latency=0, throughput=0 if offline else -1)
 

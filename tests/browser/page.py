@@ -107,6 +107,19 @@ const look = () => window.__stokesWheels >= count ? done(true) : performance.now
 look();
 """
 
+# Whether the page has had a pointer move to this viewport point (an engine may hand pointer moves
+# on with its next frame); listens from the first call on.
+MOVED_TO = """
+const [x, y, timeoutMs, done] = arguments, end = performance.now() + timeoutMs;
+if (window.__stokesMove === undefined) {
+  window.__stokesMove = null;
+  addEventListener('pointermove', (event) => { window.__stokesMove = [event.clientX, event.clientY]; }, true);
+}
+const there = () => window.__stokesMove && Math.abs(window.__stokesMove[0] - x) < 1 && Math.abs(window.__stokesMove[1] - y) < 1;
+const look = () => there() ? done(true) : performance.now() > end ? done(false) : setTimeout(look, 10);
+look();
+"""
+
 
 class Page:
     """One page of the bench in a browser tab."""
@@ -162,6 +175,17 @@ class Page:
 
     def release_pointer(self):
         self.browser.release()
+
+    def move_pointer(self, name, dy=0, beside=0):
+        """The pointer moved, a button held or not, to the element's middle (dy below it), or
+        `beside` pixels to the right of its right edge."""
+        x, y = self.point("#" + name, dy)
+        if beside:
+            x = self.run(f"return Math.floor(document.getElementById('{name}').getBoundingClientRect().right) + {beside}")
+        self.run_async(MOVED_TO, -1, -1, 0)  # listening before the move
+        self.browser.move(x, y)
+        if not self.run_async(MOVED_TO, x, y, 5000):
+            raise AssertionError(f"the page had no pointer move to {x}, {y}")
 
     def bar_arrow(self, up):
         """A click on the diameter bar's upper (raises) or lower (lowers) arrow."""

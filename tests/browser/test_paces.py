@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The page's paces on the testing page's own clock (advance() runs what falls due, each callback a
 little late as a browser's timers come): a held arrow of the diameter bar steps at once, again
-after 500 ms and then every 50 ms on that grid; a plain click steps once; the fall and stopwatch
+after 500 ms and then every 50 ms on that grid, pausing while the pointer is off its half; a plain click steps once; the fall and stopwatch
 timers keep 100 and 10 ticks a simulated second over a long run, late callbacks or not, and the
 ball and the display follow them."""
 
@@ -45,6 +45,32 @@ class Paces(bench.PageTest):
         self.advance(1 + LATE_MS)
         self.assertState(bar="16", D=" 16")
         page.release_pointer()
+
+    def test_a_held_arrow_pauses_off_its_half_and_lets_go_wherever_released(self):
+        page = self.page
+        held = "return [...document.querySelectorAll('.upper-held, .lower-held')].map(e => e.id)"
+        height = page.run("return document.getElementById('VScroll1').getBoundingClientRect().height")
+        page.hold_bar_arrow(up=True)
+        self.assertState(bar="15", D=" 15")
+        page.move_pointer("VScroll1", beside=20)  # off the bar: shown raised, no repeat
+        self.assertEqual(page.run(held), [])
+        self.advance(2000)
+        self.assertState(bar="15", D=" 15")
+        page.move_pointer("VScroll1", dy=height // 4)  # over the other half: still paused
+        self.advance(1000)
+        self.assertState(bar="15", D=" 15")
+        page.move_pointer("VScroll1", dy=-(height // 4))  # back on its half: pressed, repeating
+        self.assertEqual(page.run(held), ["VScroll1"])
+        self.advance(50 + LATE_MS)
+        self.assertState(bar="16", D=" 16")
+        page.move_pointer("VScroll1", beside=20)
+        page.release_pointer()  # let go off the bar: released, nothing more
+        self.assertEqual(page.run(held), [])
+        page.move_pointer("VScroll1", dy=-(height // 4))
+        page.testing("watchBarRepeats")
+        self.advance(2000)
+        self.assertEqual(page.testing("barRepeats"), [], "repeats after the release off the bar")
+        self.assertState(bar="16", D=" 16")
 
     def test_a_plain_click_steps_once(self):
         self.page.testing("watchBarRepeats")
