@@ -69,19 +69,58 @@ void registerWindowClass() {
   registered = true;
 }
 
-// Paints into a bitmap first and copies it whole, so that nothing flickers.
+// A paint's area drawn into a bitmap first and copied at once, so that nothing flickers. The
+// bitmap is kept for the next paint, as large as the largest area painted so far up to a bound
+// (the ball's few rectangles at each move of a fall); a larger one (the whole window at first) is
+// made for that paint alone, so that an idle program holds no copy of its window.
+class BackBuffer {
+ public:
+  ~BackBuffer() {
+    if (dc_) DeleteDC(dc_);
+    if (bitmap_) DeleteObject(bitmap_);
+  }
+
+  template <class Paint>
+  void paint(HDC target, const RECT& area, Paint draw) {
+    const LONG width = std::max<LONG>(1, area.right - area.left), height = std::max<LONG>(1, area.bottom - area.top);
+    const bool kept = static_cast<long long>(width) * height <= kKeptPixels;
+    if (!dc_) dc_ = CreateCompatibleDC(target);
+    HBITMAP bitmap = bitmap_;
+    if (!kept || !bitmap_ || size_.cx < width || size_.cy < height) {
+      const SIZE size = kept ? SIZE{std::max(width, size_.cx), std::max(height, size_.cy)} : SIZE{width, height};
+      bitmap = CreateCompatibleBitmap(target, size.cx, size.cy);
+      if (kept) {
+        if (bitmap_) {
+          SelectObject(dc_, bitmap);
+          DeleteObject(bitmap_);
+        }
+        bitmap_ = bitmap;
+        size_ = size;
+      }
+    }
+    const HGDIOBJ before = SelectObject(dc_, bitmap);
+    SetWindowOrgEx(dc_, area.left, area.top, nullptr); // the area's pixels at the bitmap's corner
+    draw(dc_);
+    SetWindowOrgEx(dc_, 0, 0, nullptr);
+    SelectClipRgn(dc_, nullptr);
+    BitBlt(target, area.left, area.top, width, height, dc_, 0, 0, SRCCOPY);
+    if (!kept) {
+      SelectObject(dc_, before);
+      DeleteObject(bitmap);
+    }
+  }
+
+ private:
+  static constexpr long long kKeptPixels = 256 * 256;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  SIZE size_{};
+};
+
 template <class Paint>
-void buffered(HWND window, HDC target, Paint paint) {
-  RECT client{};
-  GetClientRect(window, &client);
-  HDC dc = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  paint(dc);
-  BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+void buffered(HDC target, const RECT& area, Paint paint) {
+  static BackBuffer buffer;
+  buffer.paint(target, area, paint);
 }
 
 } // namespace
@@ -330,6 +369,8 @@ void FormImpl::showTop(ControlState& state, float before) {
   auto& shape = static_cast<Win32Control&>(state);
   const ShapeRow& row = *shape.shape;
   const int overhang = row.outlineWidth / 2;
+  const int was = pixels(toPixels(before) - overhang), is = pixels(toPixels(shape.top) - overhang);
+  if (was == is) return; // a move of less than a pixel: the window shows the same
   const int left = toPixels(row.left) - overhang, width = toPixels(row.width) + 2 * overhang + 1;
   const int height = toPixels(row.height) + 2 * overhang + 1;
   if (shape.window) {
@@ -337,10 +378,11 @@ void FormImpl::showTop(ControlState& state, float before) {
     SetWindowPos(shape.window, nullptr, pixels(box.left), pixels(box.top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOREDRAW);
   }
+  // Its old place and its new one, and nothing else (the labels beneath it draw it too).
   for (const float top : {before, shape.top}) {
     const int y = toPixels(top) - overhang;
     RECT area{pixels(left) - 1, pixels(y) - 1, pixels(left + width) + 1, pixels(y + height) + 1};
-    RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); // labels beneath it draw it too
+    RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   }
 }
 
@@ -476,7 +518,7 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(window_, &paint);
-      buffered(window_, dc, [&](HDC buffer) { paintWindow(buffer, paint.rcPaint); });
+      buffered(dc, paint.rcPaint, [&](HDC buffer) { paintWindow(buffer, paint.rcPaint); });
       EndPaint(window_, &paint);
       return 0;
     }
@@ -586,7 +628,7 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
         {
           PAINTSTRUCT paint{};
           HDC dc = BeginPaint(window, &paint);
-          buffered(window, dc, [&](HDC buffer) { paintTextBox(control, buffer); });
+          buffered(dc, paint.rcPaint, [&](HDC buffer) { paintTextBox(control, buffer); });
           EndPaint(window, &paint);
         }
         return 0;
@@ -621,7 +663,7 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(window, &paint);
-      buffered(window, dc, [&](HDC buffer) { paintControl(control, buffer); });
+      buffered(dc, paint.rcPaint, [&](HDC buffer) { paintControl(control, buffer); });
       EndPaint(window, &paint);
       return 0;
     }
@@ -747,7 +789,8 @@ void FormImpl::paintContents(std::string_view container, HDC dc, std::size_t fro
   const Painter painter(dc, scale_);
   const int scale = deviceScale(scale_);
   POINT before{};
-  SetWindowOrgEx(dc, painter.device(origin.x), painter.device(origin.y), &before);
+  GetWindowOrgEx(dc, &before); // a back buffer's own origin stays under the container's
+  SetWindowOrgEx(dc, before.x + painter.device(origin.x), before.y + painter.device(origin.y), nullptr);
   for (std::size_t i = from; i < stacking_.size(); ++i) {
     const Stacked& entry = stacking_[i];
     if (entry.container != container) continue;
