@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -409,27 +410,53 @@ std::string FormImpl::focusedName() const {
 double FormImpl::now() const { return steadyMilliseconds(); }
 
 void FormImpl::armTimer(ControlState&, double) {
-  if (!pulse_) pulse_ = Win32Runtime::get().startPulse(window_);
+  Win32Runtime& runtime = Win32Runtime::get();
+  runtime.timing(true);
+  if (runtime.pulsing()) runtime.startPulse(window_, 0); // inside another loop: its next due time anew
 }
 
 void FormImpl::stopTimers() {
   model_.stopTimers();
-  Win32Runtime::get().stopPulse(pulse_);
+  Win32Runtime::get().timing(false);
 }
 
-// The pulse comes every millisecond while a timer runs; each timer ticks when it is due by its
-// schedule, so that the ticks keep the pace of their interval (Windows' own timers round it up
-// to the system's tick).
-void FormImpl::onTimerPulse() {
-  Win32Runtime& runtime = Win32Runtime::get();
-  runtime.pulseTaken();
+// Each running timer ticks when it is due by its schedule, so that the ticks keep the pace of
+// their interval (Windows' own timers round it up to the system's tick). The next due time of
+// them all, or infinity when none runs.
+double FormImpl::tickTimers() {
+  double next = std::numeric_limits<double>::infinity();
   bool anyRunning = false;
   for (const auto& timer : model_.all()) {
     if (timer->kind != ControlKind::Timer || !timer->running) continue;
     if (steadyMilliseconds() >= timer->schedule.due()) model_.timerDue(*timer);
-    anyRunning = anyRunning || timer->running;
+    if (!timer->running) continue;
+    anyRunning = true;
+    next = std::min(next, timer->schedule.due());
   }
-  if (!anyRunning) runtime.stopPulse(pulse_);
+  Win32Runtime::get().timing(anyRunning);
+  return next;
+}
+
+DWORD FormImpl::runDueTimers() {
+  Win32Runtime& runtime = Win32Runtime::get();
+  if (runtime.pulsing()) runtime.stopPulse(); // the message loop is back: it wakes them itself
+  const double next = tickTimers();
+  // A held steady clock moves by a test's command alone, which is a message.
+  if (std::isinf(next) || testSteadyMilliseconds >= 0) return INFINITE;
+  return static_cast<DWORD>(std::clamp(std::ceil(next - steadyMilliseconds()), 0.0, 60000.0));
+}
+
+// The pulse inside another loop: the timers due, and the pulse again at the next due time (on a
+// held steady clock, soon after a test's command may have moved it).
+void FormImpl::onTimerPulse() {
+  Win32Runtime& runtime = Win32Runtime::get();
+  runtime.pulseTaken();
+  const double next = tickTimers();
+  if (std::isinf(next)) {
+    runtime.stopPulse();
+    return;
+  }
+  runtime.startPulse(window_, testSteadyMilliseconds >= 0 ? 10.0 : next - steadyMilliseconds());
 }
 
 // ---- Events ----------------------------------------------------------------------------------------
@@ -580,6 +607,12 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       }
       break;
     case kPulseMessage: onTimerPulse(); return 0;
+    case WM_ENTERIDLE: // a message box's or a menu's loop waits: the pulse wakes the timers there
+    case WM_ENTERSIZEMOVE:
+    case WM_ENTERMENULOOP:
+      if (Win32Runtime& runtime = Win32Runtime::get(); runtime.timing() && !runtime.pulsing())
+        runtime.startPulse(window_, 0);
+      break;
     case kCommandMessage: {
       std::unique_ptr<std::string> command(reinterpret_cast<std::string*>(l));
       Win32Runtime::get().command(*this, *command);

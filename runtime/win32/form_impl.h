@@ -79,12 +79,14 @@ class FormImpl : public FormView {
   void focus(ControlState& control) override;
   double now() const override;
   void armTimer(ControlState& timer, double firstMs) override;
-  void cancelTimer(ControlState&) override {} // the pulse stops when no timer runs
+  void cancelTimer(ControlState&) override {} // the loop wakes no timer that does not run
   void repeatBar(ControlState& bar, double firstMs, double thenMs) override;
 
   std::string text(const Win32Control& box) const;
   void setText(Win32Control& box, std::string_view text);
   void stopTimers();
+  // The message loop's: the timers due run; the milliseconds until the next is due (INFINITE: none).
+  DWORD runDueTimers();
 
   // Keys before they reach a control (the message loop's): true when taken.
   bool keyDown(const MSG& message);
@@ -106,6 +108,7 @@ class FormImpl : public FormView {
   void paintContents(std::string_view container, HDC dc, std::size_t from = 0, POINT origin = {});
   void paintTextBox(Win32Control& box, HDC dc);
   void paintTextBoxEdge(Win32Control& box);
+  double tickTimers();
   void onTimerPulse();
   bool tab(bool backwards);
   Win32Control* of(HWND window) const;
@@ -119,7 +122,6 @@ class FormImpl : public FormView {
   std::vector<Stacked> stacking_;
   HWND window_ = nullptr;
   double scale_ = 1.0;
-  HANDLE pulse_ = nullptr; // the timer queue's timer that wakes the loop while a timer runs
   std::string_view lastFocused_;
 };
 
