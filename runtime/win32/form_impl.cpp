@@ -446,6 +446,10 @@ DWORD FormImpl::runDueTimers() {
   return static_cast<DWORD>(std::clamp(std::ceil(next - steadyMilliseconds()), 0.0, 60000.0));
 }
 
+void FormImpl::enteringOtherLoop() {
+  if (Win32Runtime& runtime = Win32Runtime::get(); runtime.timing() && !runtime.pulsing()) runtime.startPulse(window_, 0);
+}
+
 // The pulse inside another loop: the timers due, and the pulse again at the next due time (on a
 // held steady clock, soon after a test's command may have moved it).
 void FormImpl::onTimerPulse() {
@@ -607,12 +611,8 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       }
       break;
     case kPulseMessage: onTimerPulse(); return 0;
-    case WM_ENTERIDLE: // a message box's or a menu's loop waits: the pulse wakes the timers there
-    case WM_ENTERSIZEMOVE:
-    case WM_ENTERMENULOOP:
-      if (Win32Runtime& runtime = Win32Runtime::get(); runtime.timing() && !runtime.pulsing())
-        runtime.startPulse(window_, 0);
-      break;
+    case WM_ENTERSIZEMOVE: // the window moved or sized, or its menu open, by the system's own loop
+    case WM_ENTERMENULOOP: enteringOtherLoop(); break;
     case kCommandMessage: {
       std::unique_ptr<std::string> command(reinterpret_cast<std::string*>(l));
       Win32Runtime::get().command(*this, *command);

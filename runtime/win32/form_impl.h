@@ -87,6 +87,9 @@ class FormImpl : public FormView {
   void stopTimers();
   // The message loop's: the timers due run; the milliseconds until the next is due (INFINITE: none).
   DWORD runDueTimers();
+  // Another loop than the program's takes the messages from now on (a message box's, a move's): the
+  // pulse wakes the timers there until the program's loop is back.
+  void enteringOtherLoop();
 
   // Keys before they reach a control (the message loop's): true when taken.
   bool keyDown(const MSG& message);

@@ -92,6 +92,7 @@ int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
                     : (flags & 0x70) == 64                                     ? MB_ICONINFORMATION
                                                                                : 0;
   FormImpl* shown = FormImpl::shown();
+  if (shown) shown->enteringOtherLoop(); // the timers run on under the box
   MessageBoxW(shown ? shown->window() : nullptr, toWide(prompt).c_str(), toWide(title).c_str(), MB_OK | icon);
   return 1; // OK
 }
