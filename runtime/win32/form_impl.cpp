@@ -124,6 +124,13 @@ void buffered(HDC target, const RECT& area, Paint paint) {
   buffer.paint(target, area, paint);
 }
 
+void eraseWith(HWND window, HDC dc, Colour colour) {
+  RECT client{};
+  GetClientRect(window, &client);
+  SetDCBrushColor(dc, colour);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
 } // namespace
 
 FormImpl* FormImpl::shown() { return shownForm; }
@@ -553,7 +560,9 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       EndPaint(window_, &paint);
       return 0;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: // where the system erases it (shown, sized, uncovered): its colour at once
+      eraseWith(window_, reinterpret_cast<HDC>(w), orDefault(layout_.back, 0xF0F0F0));
+      return 1;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
       Win32Control* box = of(reinterpret_cast<HWND>(l));
@@ -701,7 +710,9 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
       return 0;
     }
     case WM_PRINTCLIENT: paintControl(control, reinterpret_cast<HDC>(w)); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: // its colour at once, before the paint that follows draws it whole
+      eraseWith(window, reinterpret_cast<HDC>(w), backgroundOf(control));
+      return 1;
     case WM_SETTEXT:
     case WM_ENABLE:
     case WM_UPDATEUISTATE:
@@ -808,6 +819,17 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
 }
 
 // ---- Painting ----------------------------------------------------------------------------------------
+
+Colour FormImpl::backgroundOf(const Win32Control& control) const {
+  const Colour form = orDefault(layout_.back, 0xF0F0F0);
+  if (!control.row) return form; // a shape's window
+  switch (control.kind) {
+    case ControlKind::CommandButton:
+      return (control.row->settings & kGraphical) ? orDefault(control.row->back, kButtonFace) : kButtonFace;
+    case ControlKind::VScrollBar: return kButtonFace;
+    default: return orDefault(control.row->back, form);
+  }
+}
 
 void FormImpl::paintWindow(HDC dc, const RECT&) {
   const Painter painter(dc, scale_);

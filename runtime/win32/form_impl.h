@@ -104,6 +104,7 @@ class FormImpl : public FormView {
   void applyAccessibility();
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   LRESULT handleControl(Win32Control& control, UINT message, WPARAM w, LPARAM l);
+  Colour backgroundOf(const Win32Control& control) const; // what the first frame shows of it
   void paintWindow(HDC dc, const RECT& area);
   void paintControl(Win32Control& control, HDC dc);
   // The shapes and lines of a container from that place in the stacking order on, with the
