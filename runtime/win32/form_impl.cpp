@@ -154,7 +154,7 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *
   }
   model_.build();
   stacking_ = stackingOrder(layout_);
-  place();
+  place(false);
   applyAccessibility();
   runtime.attach(this);
 }
@@ -209,8 +209,9 @@ void FormImpl::create(ControlState& state) {
   if (std::none_of(layout_.accessible.begin(), layout_.accessible.end(),
                    [&](const AccessibleRow& a) { return a.control == control.name && !a.name.empty(); }))
     return;
-  control.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, 0, 0, 1, 1,
-                                   window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const RECT box = placeOf(control);
+  control.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, box.left, box.top,
+                                   box.right - box.left, box.bottom - box.top, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (control.window) {
     SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
     control.standard = reinterpret_cast<WNDPROC>(
@@ -250,8 +251,10 @@ void FormImpl::createWindow(Win32Control& control) {
       break;
     default: break;
   }
-  control.window = CreateWindowExW(0, windowClass, toWide(text).c_str(), style, 0, 0, 1, 1,
-                                   containerWindow(control.container), nullptr, GetModuleHandleW(nullptr), nullptr);
+  const RECT box = placeOf(control);
+  control.window = CreateWindowExW(0, windowClass, toWide(text).c_str(), style, box.left, box.top, box.right - box.left,
+                                   box.bottom - box.top, containerWindow(control.container), nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
   if (!control.window) throw std::runtime_error("the control " + std::string(row.name) + " could not be made");
   SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
   control.standard = reinterpret_cast<WNDPROC>(
@@ -270,8 +273,20 @@ void FormImpl::createWindow(Win32Control& control) {
   if (row.kind == ControlKind::Label) showCaption(control);
 }
 
-// Every window at its place and in its font at the scale, and stacked back to front.
-void FormImpl::place() {
+// A control's window's place in its container's, in pixels at the scale.
+RECT FormImpl::placeOf(const Win32Control& control) const {
+  if (control.shape) {
+    const RECT box = shapeBox(*control.shape, control.top);
+    return {pixels(box.left), pixels(box.top), pixels(box.left + box.right), pixels(box.top + box.bottom)};
+  }
+  const ControlRow& row = *control.row;
+  const int left = toPixels(row.left), top = toPixels(row.top);
+  return {pixels(left), pixels(top), pixels(left + toPixels(row.width)), pixels(top + toPixels(row.height))};
+}
+
+// Every window at its place (moved: at a new scale) and in its font at the scale, and stacked back
+// to front.
+void FormImpl::place(bool moved) {
   const UINT dpi = static_cast<UINT>(std::lround(96 * scale_));
   RECT frame{0, 0, pixels(toPixels(layout_.clientWidth)), pixels(toPixels(layout_.clientHeight))};
   Dpi::get().adjustWindowRect(frame, WS_OVERLAPPEDWINDOW, 0, dpi);
@@ -281,17 +296,16 @@ void FormImpl::place() {
   for (const auto& state : model_.all()) {
     auto* control = static_cast<Win32Control*>(state.get());
     if (!control->window) continue;
-    if (control->shape) {
-      const RECT box = shapeBox(*control->shape, control->top);
-      SetWindowPos(control->window, nullptr, pixels(box.left), pixels(box.top), pixels(box.left + box.right) - pixels(box.left),
-                   pixels(box.top + box.bottom) - pixels(box.top), SWP_NOZORDER | SWP_NOACTIVATE);
-      continue;
+    // Made in their place, they are moved only at another scale; a text box's frame is the
+    // non-client part that its window procedure (ours, set after it was made) measures.
+    const bool textBox = control->kind == ControlKind::TextBox;
+    if (moved || textBox) {
+      const RECT box = placeOf(*control);
+      SetWindowPos(control->window, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | (textBox ? SWP_FRAMECHANGED : 0) | (moved ? 0 : SWP_NOMOVE | SWP_NOSIZE));
     }
-    const ControlRow& row = *control->row;
-    const int left = toPixels(row.left), top = toPixels(row.top);
-    SetWindowPos(control->window, nullptr, pixels(left), pixels(top), pixels(left + toPixels(row.width)) - pixels(left),
-                 pixels(top + toPixels(row.height)) - pixels(top), SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control->font, scale_)), FALSE);
+    if (control->row)
+      SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control->font, scale_)), FALSE);
   }
   // Each one brought to the top of its siblings in turn leaves the last in front.
   for (const Stacked& entry : stacking_)
@@ -581,7 +595,7 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       for (const auto& control : model_.all())
         if (control->kind == ControlKind::Label) showCaption(*control);
-      place();
+      place(true);
       return 0;
     }
     case WM_ACTIVATE:

@@ -100,7 +100,8 @@ class FormImpl : public FormView {
 
  private:
   void createWindow(Win32Control& control);
-  void place(); // every window at the scale
+  RECT placeOf(const Win32Control& control) const;
+  void place(bool moved); // every window at the scale
   void applyAccessibility();
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   LRESULT handleControl(Win32Control& control, UINT message, WPARAM w, LPARAM l);
