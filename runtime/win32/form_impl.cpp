@@ -112,7 +112,7 @@ class BackBuffer {
   }
 
  private:
-  static constexpr long long kKeptPixels = 256 * 256;
+  static constexpr long long kKeptPixels = 128 * 128;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   SIZE size_{};
