@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -70,19 +71,65 @@ void registerWindowClass() {
   registered = true;
 }
 
-// Paints into a bitmap first and copies it whole, so that nothing flickers.
+// A paint's area drawn into a bitmap first and copied at once, so that nothing flickers. The
+// bitmap is kept for the next paint, as large as the largest area painted so far up to a bound
+// (the ball's few rectangles at each move of a fall); a larger one (the whole window at first) is
+// made for that paint alone, so that an idle program holds no copy of its window.
+class BackBuffer {
+ public:
+  ~BackBuffer() {
+    if (dc_) DeleteDC(dc_);
+    if (bitmap_) DeleteObject(bitmap_);
+  }
+
+  template <class Paint>
+  void paint(HDC target, const RECT& area, Paint draw) {
+    const LONG width = std::max<LONG>(1, area.right - area.left), height = std::max<LONG>(1, area.bottom - area.top);
+    const bool kept = static_cast<long long>(width) * height <= kKeptPixels;
+    if (!dc_) dc_ = CreateCompatibleDC(target);
+    HBITMAP bitmap = bitmap_;
+    if (!kept || !bitmap_ || size_.cx < width || size_.cy < height) {
+      const SIZE size = kept ? SIZE{std::max(width, size_.cx), std::max(height, size_.cy)} : SIZE{width, height};
+      bitmap = CreateCompatibleBitmap(target, size.cx, size.cy);
+      if (kept) {
+        if (bitmap_) {
+          SelectObject(dc_, bitmap);
+          DeleteObject(bitmap_);
+        }
+        bitmap_ = bitmap;
+        size_ = size;
+      }
+    }
+    const HGDIOBJ before = SelectObject(dc_, bitmap);
+    SetWindowOrgEx(dc_, area.left, area.top, nullptr); // the area's pixels at the bitmap's corner
+    draw(dc_);
+    SetWindowOrgEx(dc_, 0, 0, nullptr);
+    SelectClipRgn(dc_, nullptr);
+    BitBlt(target, area.left, area.top, width, height, dc_, 0, 0, SRCCOPY);
+    if (!kept) {
+      SelectObject(dc_, before);
+      DeleteObject(bitmap);
+    }
+  }
+
+ private:
+  static constexpr long long kKeptPixels = 128 * 128;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  SIZE size_{};
+};
+
 template <class Paint>
-void buffered(HWND window, HDC target, Paint paint) {
+void buffered(HDC target, const RECT& area, Paint paint) {
+  static BackBuffer buffer;
+  buffer.paint(target, area, paint);
+}
+
+void eraseWith(HWND window, HDC dc, Colour colour) {
   RECT client{};
   GetClientRect(window, &client);
-  HDC dc = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  paint(dc);
-  BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  SetDCBrushColor(dc, colour);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 }
 
 } // namespace
@@ -108,7 +155,7 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *
   }
   model_.build();
   stacking_ = stackingOrder(layout_);
-  place();
+  place(false);
   applyAccessibility();
   runtime.attach(this);
 }
@@ -163,8 +210,9 @@ void FormImpl::create(ControlState& state) {
   if (std::none_of(layout_.accessible.begin(), layout_.accessible.end(),
                    [&](const AccessibleRow& a) { return a.control == control.name && !a.name.empty(); }))
     return;
-  control.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, 0, 0, 1, 1,
-                                   window_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  const RECT box = placeOf(control);
+  control.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, box.left, box.top,
+                                   box.right - box.left, box.bottom - box.top, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (control.window) {
     SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
     control.standard = reinterpret_cast<WNDPROC>(
@@ -204,8 +252,10 @@ void FormImpl::createWindow(Win32Control& control) {
       break;
     default: break;
   }
-  control.window = CreateWindowExW(0, windowClass, toWide(text).c_str(), style, 0, 0, 1, 1,
-                                   containerWindow(control.container), nullptr, GetModuleHandleW(nullptr), nullptr);
+  const RECT box = placeOf(control);
+  control.window = CreateWindowExW(0, windowClass, toWide(text).c_str(), style, box.left, box.top, box.right - box.left,
+                                   box.bottom - box.top, containerWindow(control.container), nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
   if (!control.window) throw std::runtime_error("the control " + std::string(row.name) + " could not be made");
   SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
   control.standard = reinterpret_cast<WNDPROC>(
@@ -224,8 +274,20 @@ void FormImpl::createWindow(Win32Control& control) {
   if (row.kind == ControlKind::Label) showCaption(control);
 }
 
-// Every window at its place and in its font at the scale, and stacked back to front.
-void FormImpl::place() {
+// A control's window's place in its container's, in pixels at the scale.
+RECT FormImpl::placeOf(const Win32Control& control) const {
+  if (control.shape) {
+    const RECT box = shapeBox(*control.shape, control.top);
+    return {pixels(box.left), pixels(box.top), pixels(box.left + box.right), pixels(box.top + box.bottom)};
+  }
+  const ControlRow& row = *control.row;
+  const int left = toPixels(row.left), top = toPixels(row.top);
+  return {pixels(left), pixels(top), pixels(left + toPixels(row.width)), pixels(top + toPixels(row.height))};
+}
+
+// Every window at its place (moved: at a new scale) and in its font at the scale, and stacked back
+// to front.
+void FormImpl::place(bool moved) {
   const UINT dpi = static_cast<UINT>(std::lround(96 * scale_));
   RECT frame{0, 0, pixels(toPixels(layout_.clientWidth)), pixels(toPixels(layout_.clientHeight))};
   Dpi::get().adjustWindowRect(frame, WS_OVERLAPPEDWINDOW, 0, dpi);
@@ -235,17 +297,16 @@ void FormImpl::place() {
   for (const auto& state : model_.all()) {
     auto* control = static_cast<Win32Control*>(state.get());
     if (!control->window) continue;
-    if (control->shape) {
-      const RECT box = shapeBox(*control->shape, control->top);
-      SetWindowPos(control->window, nullptr, pixels(box.left), pixels(box.top), pixels(box.left + box.right) - pixels(box.left),
-                   pixels(box.top + box.bottom) - pixels(box.top), SWP_NOZORDER | SWP_NOACTIVATE);
-      continue;
+    // Made in their place, they are moved only at another scale; a text box's frame is the
+    // non-client part that its window procedure (ours, set after it was made) measures.
+    const bool textBox = control->kind == ControlKind::TextBox;
+    if (moved || textBox) {
+      const RECT box = placeOf(*control);
+      SetWindowPos(control->window, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE | (textBox ? SWP_FRAMECHANGED : 0) | (moved ? 0 : SWP_NOMOVE | SWP_NOSIZE));
     }
-    const ControlRow& row = *control->row;
-    const int left = toPixels(row.left), top = toPixels(row.top);
-    SetWindowPos(control->window, nullptr, pixels(left), pixels(top), pixels(left + toPixels(row.width)) - pixels(left),
-                 pixels(top + toPixels(row.height)) - pixels(top), SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control->font, scale_)), FALSE);
+    if (control->row)
+      SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control->font, scale_)), FALSE);
   }
   // Each one brought to the top of its siblings in turn leaves the last in front.
   for (const Stacked& entry : stacking_)
@@ -343,6 +404,8 @@ void FormImpl::showTop(ControlState& state, float before) {
   auto& shape = static_cast<Win32Control&>(state);
   const ShapeRow& row = *shape.shape;
   const int overhang = row.outlineWidth / 2;
+  const int was = pixels(toPixels(before) - overhang), is = pixels(toPixels(shape.top) - overhang);
+  if (was == is) return; // a move of less than a pixel: the window shows the same
   const int left = toPixels(row.left) - overhang, width = toPixels(row.width) + 2 * overhang + 1;
   const int height = toPixels(row.height) + 2 * overhang + 1;
   if (shape.window) {
@@ -350,10 +413,11 @@ void FormImpl::showTop(ControlState& state, float before) {
     SetWindowPos(shape.window, nullptr, pixels(box.left), pixels(box.top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOREDRAW);
   }
+  // Its old place and its new one, and nothing else (the labels beneath it draw it too).
   for (const float top : {before, shape.top}) {
     const int y = toPixels(top) - overhang;
     RECT area{pixels(left) - 1, pixels(y) - 1, pixels(left + width) + 1, pixels(y + height) + 1};
-    RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); // labels beneath it draw it too
+    RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   }
 }
 
@@ -380,27 +444,57 @@ std::string FormImpl::focusedName() const {
 double FormImpl::now() const { return steadyMilliseconds(); }
 
 void FormImpl::armTimer(ControlState&, double) {
-  if (!pulse_) pulse_ = Win32Runtime::get().startPulse(window_);
+  Win32Runtime& runtime = Win32Runtime::get();
+  runtime.timing(true);
+  if (runtime.pulsing()) runtime.startPulse(window_, 0); // inside another loop: its next due time anew
 }
 
 void FormImpl::stopTimers() {
   model_.stopTimers();
-  Win32Runtime::get().stopPulse(pulse_);
+  Win32Runtime::get().timing(false);
 }
 
-// The pulse comes every millisecond while a timer runs; each timer ticks when it is due by its
-// schedule, so that the ticks keep the pace of their interval (Windows' own timers round it up
-// to the system's tick).
-void FormImpl::onTimerPulse() {
-  Win32Runtime& runtime = Win32Runtime::get();
-  runtime.pulseTaken();
+// Each running timer ticks when it is due by its schedule, so that the ticks keep the pace of
+// their interval (Windows' own timers round it up to the system's tick). The next due time of
+// them all, or infinity when none runs.
+double FormImpl::tickTimers() {
+  double next = std::numeric_limits<double>::infinity();
   bool anyRunning = false;
   for (const auto& timer : model_.all()) {
     if (timer->kind != ControlKind::Timer || !timer->running) continue;
     if (steadyMilliseconds() >= timer->schedule.due()) model_.timerDue(*timer);
-    anyRunning = anyRunning || timer->running;
+    if (!timer->running) continue;
+    anyRunning = true;
+    next = std::min(next, timer->schedule.due());
   }
-  if (!anyRunning) runtime.stopPulse(pulse_);
+  Win32Runtime::get().timing(anyRunning);
+  return next;
+}
+
+DWORD FormImpl::runDueTimers() {
+  Win32Runtime& runtime = Win32Runtime::get();
+  if (runtime.pulsing()) runtime.stopPulse(); // the message loop is back: it wakes them itself
+  const double next = tickTimers();
+  // A held steady clock moves by a test's command alone, which is a message.
+  if (std::isinf(next) || testSteadyMilliseconds >= 0) return INFINITE;
+  return static_cast<DWORD>(std::clamp(std::ceil(next - steadyMilliseconds()), 0.0, 60000.0));
+}
+
+void FormImpl::enteringOtherLoop() {
+  if (Win32Runtime& runtime = Win32Runtime::get(); runtime.timing() && !runtime.pulsing()) runtime.startPulse(window_, 0);
+}
+
+// The pulse inside another loop: the timers due, and the pulse again at the next due time (on a
+// held steady clock, soon after a test's command may have moved it).
+void FormImpl::onTimerPulse() {
+  Win32Runtime& runtime = Win32Runtime::get();
+  runtime.pulseTaken();
+  const double next = tickTimers();
+  if (std::isinf(next)) {
+    runtime.stopPulse();
+    return;
+  }
+  runtime.startPulse(window_, testSteadyMilliseconds >= 0 ? 10.0 : next - steadyMilliseconds());
 }
 
 // ---- Events ----------------------------------------------------------------------------------------
@@ -489,11 +583,13 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(window_, &paint);
-      buffered(window_, dc, [&](HDC buffer) { paintWindow(buffer, paint.rcPaint); });
+      buffered(dc, paint.rcPaint, [&](HDC buffer) { paintWindow(buffer, paint.rcPaint); });
       EndPaint(window_, &paint);
       return 0;
     }
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: // where the system erases it (shown, sized, uncovered): its colour at once
+      eraseWith(window_, reinterpret_cast<HDC>(w), orDefault(layout_.back, 0xF0F0F0));
+      return 1;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
       Win32Control* box = of(reinterpret_cast<HWND>(l));
@@ -512,7 +608,7 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       for (const auto& control : model_.all())
         if (control->kind == ControlKind::Label) showCaption(*control);
-      place();
+      place(true);
       return 0;
     }
     case WM_ACTIVATE:
@@ -551,6 +647,8 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
       }
       break;
     case kPulseMessage: onTimerPulse(); return 0;
+    case WM_ENTERSIZEMOVE: // the window moved or sized, or its menu open, by the system's own loop
+    case WM_ENTERMENULOOP: enteringOtherLoop(); break;
     case kCommandMessage: {
       std::unique_ptr<std::string> command(reinterpret_cast<std::string*>(l));
       Win32Runtime::get().command(*this, *command);
@@ -599,7 +697,7 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
         {
           PAINTSTRUCT paint{};
           HDC dc = BeginPaint(window, &paint);
-          buffered(window, dc, [&](HDC buffer) { paintTextBox(control, buffer); });
+          buffered(dc, paint.rcPaint, [&](HDC buffer) { paintTextBox(control, buffer); });
           EndPaint(window, &paint);
         }
         return 0;
@@ -634,12 +732,14 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
     case WM_PAINT: {
       PAINTSTRUCT paint{};
       HDC dc = BeginPaint(window, &paint);
-      buffered(window, dc, [&](HDC buffer) { paintControl(control, buffer); });
+      buffered(dc, paint.rcPaint, [&](HDC buffer) { paintControl(control, buffer); });
       EndPaint(window, &paint);
       return 0;
     }
     case WM_PRINTCLIENT: paintControl(control, reinterpret_cast<HDC>(w)); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_ERASEBKGND: // its colour at once, before the paint that follows draws it whole
+      eraseWith(window, reinterpret_cast<HDC>(w), backgroundOf(control));
+      return 1;
     case WM_SETTEXT:
     case WM_ENABLE:
     case WM_UPDATEUISTATE:
@@ -748,6 +848,17 @@ LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, L
 
 // ---- Painting ----------------------------------------------------------------------------------------
 
+Colour FormImpl::backgroundOf(const Win32Control& control) const {
+  const Colour form = orDefault(layout_.back, 0xF0F0F0);
+  if (!control.row) return form; // a shape's window
+  switch (control.kind) {
+    case ControlKind::CommandButton:
+      return (control.row->settings & kGraphical) ? orDefault(control.row->back, kButtonFace) : kButtonFace;
+    case ControlKind::VScrollBar: return kButtonFace;
+    default: return orDefault(control.row->back, form);
+  }
+}
+
 void FormImpl::paintWindow(HDC dc, const RECT&) {
   const Painter painter(dc, scale_);
   RECT client{};
@@ -761,7 +872,8 @@ void FormImpl::paintContents(std::string_view container, HDC dc, std::size_t fro
   const Painter painter(dc, scale_);
   const int scale = deviceScale(scale_);
   POINT before{};
-  SetWindowOrgEx(dc, painter.device(origin.x), painter.device(origin.y), &before);
+  GetWindowOrgEx(dc, &before); // a back buffer's own origin stays under the container's
+  SetWindowOrgEx(dc, before.x + painter.device(origin.x), before.y + painter.device(origin.y), nullptr);
   for (std::size_t i = from; i < stacking_.size(); ++i) {
     const Stacked& entry = stacking_[i];
     if (entry.container != container) continue;

@@ -77,12 +77,17 @@ class FormImpl : public FormView {
   void focus(ControlState& control) override;
   double now() const override;
   void armTimer(ControlState& timer, double firstMs) override;
-  void cancelTimer(ControlState&) override {} // the pulse stops when no timer runs
+  void cancelTimer(ControlState&) override {} // the loop wakes no timer that does not run
   void repeatBar(ControlState& bar, double firstMs, double thenMs) override;
 
   std::string text(const Win32Control& box) const;
   void setText(Win32Control& box, std::string_view text);
   void stopTimers();
+  // The message loop's: the timers due run; the milliseconds until the next is due (INFINITE: none).
+  DWORD runDueTimers();
+  // Another loop than the program's takes the messages from now on (a message box's, a move's): the
+  // pulse wakes the timers there until the program's loop is back.
+  void enteringOtherLoop();
 
   // Keys before they reach a control (the message loop's): true when taken.
   bool keyDown(const MSG& message);
@@ -93,10 +98,12 @@ class FormImpl : public FormView {
 
  private:
   void createWindow(Win32Control& control);
-  void place(); // every window at the scale
+  RECT placeOf(const Win32Control& control) const;
+  void place(bool moved); // every window at the scale
   void applyAccessibility();
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   LRESULT handleControl(Win32Control& control, UINT message, WPARAM w, LPARAM l);
+  Colour backgroundOf(const Win32Control& control) const; // what the first frame shows of it
   void paintWindow(HDC dc, const RECT& area);
   void paintControl(Win32Control& control, HDC dc);
   // The shapes and lines of a container from that place in the stacking order on, with the
@@ -104,6 +111,7 @@ class FormImpl : public FormView {
   void paintContents(std::string_view container, HDC dc, std::size_t from = 0, POINT origin = {});
   void paintTextBox(Win32Control& box, HDC dc);
   void paintTextBoxEdge(Win32Control& box);
+  double tickTimers();
   void onTimerPulse();
   bool tab(bool backwards);
   Win32Control* of(HWND window) const;
@@ -117,7 +125,6 @@ class FormImpl : public FormView {
   std::vector<Stacked> stacking_;
   HWND window_ = nullptr;
   double scale_ = 1.0;
-  HANDLE pulse_ = nullptr; // the timer queue's timer that wakes the loop while a timer runs
   std::string_view lastFocused_;
 };
 

@@ -10,6 +10,7 @@
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace forms {
@@ -48,19 +49,29 @@ void CALLBACK Win32Runtime::pulse(void* window, BOOLEAN) {
   if (!pulsePending_.exchange(true)) PostMessageW(static_cast<HWND>(window), kPulseMessage, 0, 0);
 }
 
-HANDLE Win32Runtime::startPulse(HWND window) {
-  HANDLE timer = nullptr;
-  pulsePending_ = false;
-  if (!CreateTimerQueueTimer(&timer, nullptr, &Win32Runtime::pulse, window, 1, 1, WT_EXECUTEINTIMERTHREAD)) return nullptr;
-  if (pulses_++ == 0) resolutionRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-  return timer;
+void Win32Runtime::timing(bool running) {
+  if (running == timing_) return;
+  timing_ = running;
+  if (running) {
+    resolutionRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    return;
+  }
+  stopPulse();
+  if (std::exchange(resolutionRaised_, false)) timeEndPeriod(1);
 }
 
-void Win32Runtime::stopPulse(HANDLE& pulse) {
-  if (!pulse) return;
-  DeleteTimerQueueTimer(nullptr, pulse, INVALID_HANDLE_VALUE); // waits for a pulse under way
-  pulse = nullptr;
-  if (--pulses_ == 0 && std::exchange(resolutionRaised_, false)) timeEndPeriod(1);
+void Win32Runtime::startPulse(HWND window, double inMs) {
+  stopPulse();
+  pulsePending_ = false;
+  const DWORD due = static_cast<DWORD>(std::clamp(std::ceil(inMs), 0.0, 60000.0));
+  if (!CreateTimerQueueTimer(&pulse_, nullptr, &Win32Runtime::pulse, window, due, 0, WT_EXECUTEINTIMERTHREAD | WT_EXECUTEONLYONCE))
+    pulse_ = nullptr;
+}
+
+void Win32Runtime::stopPulse() {
+  if (!pulse_) return;
+  DeleteTimerQueueTimer(nullptr, pulse_, INVALID_HANDLE_VALUE); // waits for a pulse under way
+  pulse_ = nullptr;
 }
 
 void Win32Runtime::changed(const Win32Control& control) const {
@@ -92,6 +103,7 @@ void Win32Runtime::end(const RuntimeError& error) {
 
 int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
   FormImpl* shown = FormImpl::shown();
+  if (shown) shown->enteringOtherLoop(); // the timers run on under the box
   MessageBoxW(shown ? shown->window() : nullptr, toWide(prompt).c_str(), toWide(title).c_str(),
               MB_OK | iconStyle(messageIcon(flags)));
   return kMessageAnswer;
@@ -127,12 +139,17 @@ int Application::run(Form& form) {
   MSG message{};
   int status = 0;
   for (;;) {
-    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0) {
+    // The timers due are run between two messages; then the loop sleeps until the next message
+    // or the next tick, whichever comes first.
+    const DWORD wait = window.runDueTimers();
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      continue;
+    }
+    if (message.message == WM_QUIT) {
       status = static_cast<int>(message.wParam);
       break;
     }
-    if (got < 0) break;
     if (window.keyDown(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The program as the Windows backend shows it: the message boxes, the pulse that wakes the message
-// loop while a timer runs, what a screen reader is told of a change, and the end after a run-time
+// The program as the Windows backend shows it: the message boxes, the message loop that wakes the
+// timers when they are due, what a screen reader is told of a change, and the end after a run-time
 // error (the timers stopped, the error's box, the message loop left with status 1). The delivery of
 // events, the clock and the test switches are the core's Program.
 
@@ -33,12 +33,17 @@ class Win32Runtime : public Program {
   void attach(FormImpl* form) { forms_.push_back(form); }
   void detach(FormImpl* form);
 
-  // A pulse every millisecond, posted to the window, one at a time, until it is stopped. The
-  // system's timer runs at a millisecond's resolution only while a pulse runs: an idle program
-  // leaves it alone (a finer resolution costs a laptop's battery).
-  HANDLE startPulse(HWND window);
-  void stopPulse(HANDLE& pulse);
-  bool timerResolutionRaised() const { return pulses_ > 0 && resolutionRaised_; }
+  // The timers are woken by the message loop's wait, until the next tick is due by their
+  // schedules. Inside another loop (a message box's, a window dragged or sized, a menu), which
+  // waits for messages alone, a pulse from the timer queue's thread, one at a time at the next
+  // due time, wakes it in its place. The system's timer runs at a millisecond's resolution only
+  // while a timer runs: an idle program leaves it alone (a finer resolution costs a laptop's battery).
+  void timing(bool running);
+  bool timing() const { return timing_; } // a timer runs
+  bool timerResolutionRaised() const { return timing_ && resolutionRaised_; }
+  void startPulse(HWND window, double inMs);
+  void stopPulse();
+  bool pulsing() const { return pulse_ != nullptr; }
   void pulseTaken() { pulsePending_ = false; }
 
   // A screen reader is told that what a control shows has changed.
@@ -63,7 +68,8 @@ class Win32Runtime : public Program {
   static void CALLBACK pulse(void* window, BOOLEAN);
   std::vector<FormImpl*> forms_;
   std::unique_ptr<Accessibility> accessibility_;
-  int pulses_ = 0;
+  HANDLE pulse_ = nullptr;
+  bool timing_ = false;
   bool resolutionRaised_ = false;
   static std::atomic<bool> pulsePending_;
 };
