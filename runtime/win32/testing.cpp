@@ -60,15 +60,27 @@ std::string fromBstr(BSTR text) {
   return utf8;
 }
 
-// What MSAA says of a control's window: role, state, name, description and value.
-std::string accessible(HWND window) {
+// The MSAA object of a control's window, or nullptr; the caller releases it.
+IAccessible* accessibleOf(HWND window) {
   IAccessible* object = nullptr;
   if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                         reinterpret_cast<void**>(&object))))
-    return "none";
+    return nullptr;
+  return object;
+}
+
+VARIANT childSelf() {
   VARIANT self{};
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
+  return self;
+}
+
+// What MSAA says of a control's window: role, state, name, description and value.
+std::string accessible(HWND window) {
+  IAccessible* object = accessibleOf(window);
+  if (!object) return "none";
+  const VARIANT self = childSelf();
   VARIANT role{}, state{};
   BSTR name = nullptr, description = nullptr, value = nullptr;
   object->get_accRole(self, &role);
@@ -84,14 +96,9 @@ std::string accessible(HWND window) {
 
 // MSAA's default action of a control's window, asked in the program itself: "ok", or the failure.
 std::string defaultAction(HWND window) {
-  IAccessible* object = nullptr;
-  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                        reinterpret_cast<void**>(&object))))
-    return "none";
-  VARIANT self{};
-  self.vt = VT_I4;
-  self.lVal = CHILDID_SELF;
-  const HRESULT result = object->accDoDefaultAction(self);
+  IAccessible* object = accessibleOf(window);
+  if (!object) return "none";
+  const HRESULT result = object->accDoDefaultAction(childSelf());
   object->Release();
   if (SUCCEEDED(result)) return "ok";
   char text[16];
