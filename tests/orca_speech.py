@@ -59,7 +59,8 @@ class Orca:
         self.master, self.slave = os.openpty()
         self.process = subprocess.Popen(["unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM", "orca",
                                          "--debug-file=" + os.ttyname(self.slave)], env=self.env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                        stdout=subprocess.DEVNULL, stderr=open(f"{home}/orca.log", "wb"))
+        self.log = f"{home}/orca.log"
         threading.Thread(target=self._read, daemon=True).start()
         self.wait_line("ORCA: Starting registry")
 
@@ -85,7 +86,9 @@ class Orca:
     def wait_line(self, part):
         with self.changed:
             if not self.changed.wait_for(lambda: any(part in line for line in self.lines), WAIT_S):
-                raise SystemExit(f"FAIL: Orca never logged {part!r}")
+                with open(self.log, errors="replace") as log:
+                    said = log.read()[-2000:]
+                raise SystemExit(f"FAIL: Orca never logged {part!r}; it wrote:\n{said}")
 
     def wait_said(self, start, patterns):
         """Waits until the utterances from `start` on hold each pattern, in order; False on the limit."""
