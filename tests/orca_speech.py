@@ -57,7 +57,13 @@ class Orca:
                                                 text=True).stdout, "the accessibility bus")
         # (the terminal's other end stays open here: a terminal with none open reads as ended)
         self.master, self.slave = os.openpty()
-        self.process = subprocess.Popen(["unshare", "--pid", "--fork", "--mount-proc", "--kill-child=SIGTERM", "orca",
+        # Orca in a PID namespace of its own, with a /proc of its own, so that its launcher's look for
+        # another Orca of the user finds none, and its --replace kills none. Only /proc is made private
+        # to the namespace, not the root, which a chroot's is not a mount of (unshare's --mount-proc
+        # would fail there).
+        in_namespace = 'mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"'
+        self.process = subprocess.Popen(["unshare", "--pid", "--fork", "--mount", "--propagation", "unchanged",
+                                         "--kill-child=SIGTERM", "sh", "-c", in_namespace, "orca", "orca",
                                          "--debug-file=" + os.ttyname(self.slave)], env=self.env,
                                         stdout=subprocess.DEVNULL, stderr=open(f"{home}/orca.log", "wb"))
         self.log = f"{home}/orca.log"
