@@ -1,16 +1,20 @@
 #!/usr/bin/python3
-"""The page in Chromium and the Windows program under Wine, played the same scripts of user events
+"""The desktop (tests/trace_player.cpp), the page in Chromium and the Windows program under Wine,
+played the same scripts of user events
 and compared after every event. A script is written once, in neutral events: a click (press and
 release) or a double-click on a control, a click on an arrow of the diameter bar, a key, the wheel
 over a control, a tick of a timer, the time of day held at a second, OK on the message box. Each
-backend plays it through its own input: the page by the browser's input (DevTools), the program by
+backend plays it through its own input: the desktop by the toolkit's input events on the widget under
+the pointer (QTest), the page by the browser's input (DevTools), the program by
 the X server (xdotool) and its testing switches for the clock and the ticks. After each event the
-page's state is written first; the program's is awaited until it equals it (an X event reaches the
+page's state is written first, the desktop's after it (it answers once it has handled the event); the
+program's is awaited until it equals it (an X event reaches the
 program in its own time), and a difference that stays is the check's failure, with both traces."""
 
 import os
 import pathlib
 import random
+import subprocess
 import sys
 import unittest
 
@@ -30,6 +34,8 @@ KEYS = {"Tab": (Keys.TAB, False), "shift+Tab": (Keys.TAB, True), "Up": (Keys.UP,
 FIELDS = ("D", "T", "Tim", "ball", "mark2", "selected", "visible", "bar", "timers", "focused")
 
 CLOCK = 36000.0
+
+PLAYER = os.environ.get("STOKES_TRACE_PLAYER", "trace_player")
 
 # A point EDGE_PIXELS inside an element's left edge, half way down, in viewport pixels.
 EDGE_PIXELS = 4
@@ -171,6 +177,50 @@ class ProgramSide:
                 "bar": int(a[13]), "timers": [a[14] == "1", a[15] == "1"], "focused": a[16], "box": a[17] != "none"}
 
 
+class DesktopSide:
+    """The desktop's window in tests/trace_player.cpp, on the offscreen platform: its answers come
+    after the toolkit has handled the event."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([PLAYER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                        encoding="utf-8", bufsize=1, env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
+        self.expect_line("ready")
+
+    def expect_line(self, wanted):
+        line = self.process.stdout.readline().rstrip("\n")
+        if line != wanted:
+            raise AssertionError(f"the desktop's player said {line!r}, not {wanted!r}")
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        line = self.process.stdout.readline()
+        if not line:
+            raise AssertionError(f"the desktop's player ended (status {self.process.wait()}) before answering {command!r}")
+        return line.rstrip("\n")
+
+    def play(self, event):
+        kind = event[0]
+        command = {"clock": lambda: f"clock {event[1]}", "tick": lambda: f"tick {event[1]}",
+                   "click": lambda: f"click {event[1]}", "click-left": lambda: f"click-left {event[1]} {EDGE_PIXELS}",
+                   "double": lambda: f"double {event[1]}", "arrow": lambda: "arrow " + ("up" if event[1] else "down"),
+                   "key": lambda: f"key {event[1]}", "wheel": lambda: f"wheel {event[1]} {event[2]}",
+                   "box-ok": lambda: "box-ok"}[kind]()
+        answer = self.ask(command)
+        if answer not in ("ok", "no"):
+            raise AssertionError(f"{command!r} answered {answer!r}")
+
+    def state(self):
+        a = self.ask("state").split("\t")
+        return {"D": a[0], "T": a[1], "Tim": a[2], "ball": int(a[3]), "mark2": int(a[4]), "selected": int(a[5]),
+                "visible": a[6], "bar": int(a[7]), "timers": [a[8] == "1", a[9] == "1"], "focused": a[10],
+                "box": a[11] == "1"}
+
+    def end(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+
+
 class Traces(unittest.TestCase):
 
     @classmethod
@@ -186,13 +236,21 @@ class Traces(unittest.TestCase):
         self.page.open(TESTING_PAGE.as_uri())
         self.page.testing("holdTicks", True)
         program = bench.Program()
+        desktop = DesktopSide()
         try:
             program.do("hold-ticks 1")
             sides = PageSide(self.page), ProgramSide(program)
             page_trace, program_trace = [sides[0].state()], [sides[1].state()]
+            desktop_trace = [desktop.state()]
             for number, event in enumerate(events):
                 sides[0].play(event)
                 page_trace.append(sides[0].state())
+                desktop.play(event)
+                desktop_trace.append(desktop.state())
+                if desktop_trace[-1] != page_trace[-1]:
+                    before = "\n".join(f"  {e}" for e in events[max(0, number - 5):number + 1])
+                    self.fail(f"{name}: after event {number} {event} (the events before:\n{before})\n"
+                              f"  the page:    {page_trace[-1]}\n  the desktop: {desktop_trace[-1]}")
                 sides[1].play(event)
                 wanted = page_trace[-1]
                 try:
@@ -205,6 +263,7 @@ class Traces(unittest.TestCase):
                     self.fail(f"{name}: after event {number} {event} (the events before:\n{before})\n"
                               f"  the page:    {wanted}\n  the program: {program_trace[-1]}")
         finally:
+            desktop.end()
             program.end()
 
     def test_fixed_scripts(self):
