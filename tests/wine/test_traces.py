@@ -219,6 +219,7 @@ class DesktopSide:
     def end(self):
         self.process.stdin.close()
         self.process.wait(timeout=30)
+        self.process.stdout.close()
 
 
 class Traces(unittest.TestCase):
