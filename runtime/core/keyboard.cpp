@@ -9,6 +9,8 @@ KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat) {
     case ControlKind::CommandButton:
       if (key == Key::Enter) return autoRepeat ? KeyAction::Ignore : KeyAction::Click;
       if (key == Key::Space) return autoRepeat ? KeyAction::Ignore : KeyAction::ClickOnRelease;
+      // The arrows do nothing on a button: some toolkits move the focus among a window's buttons.
+      if (key == Key::Left || key == Key::Right || key == Key::Up || key == Key::Down) return KeyAction::Ignore;
       return KeyAction::Native;
     case ControlKind::OptionButton:
       switch (key) {

@@ -3,7 +3,7 @@
 // What a key does on a control, decided once for every backend. Enter (the keypad's too) presses a
 // focused button and selects a focused option, once a press however long it is held; Space holds
 // the button or option down while it is held and clicks it when it is let go, whether or not the
-// option is already selected. In an option group the arrows move the focus without selecting.
+// option is already selected. The arrows do nothing on a button. In an option group the arrows move the focus without selecting.
 // On a vertical scroll bar, whose upper end is its maximum, Up, PageUp and Right raise the value by
 // a step, Down, PageDown and Left lower it, Home goes to the maximum and End to the minimum.
 
