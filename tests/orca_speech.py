@@ -129,6 +129,19 @@ def until(condition, what):
         time.sleep(0.05)  # polls a thing that sends no event; no check waits on it
 
 
+def reading():
+    """The display's text as the accessibility bus gives it to any client, "" until it is found."""
+    import pyatspi
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is None:
+            continue
+        display = pyatspi.findDescendant(application, lambda o: o is not None and o.getRole() in (
+            pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY) and o.name.startswith("Время падения шарика"))
+        if display is not None:
+            return display.queryText().getText(0, -1)
+    return ""
+
+
 def is_key_echo(utterance):
     return utterance.endswith(" ")  # Orca's echo of a key: its name and a blank ("tab ", "space ")
 
@@ -189,6 +202,9 @@ def experiment(student, web, where_am_i=True):
     student.step("Space: ВКЛ", ["space"], r"^(notification )?Шарик падает, секундомер запущен\.?$",
                         counted=[(r"Шарик падает, секундомер запущен", 1), (r"Время падения", 0)])
     student.step("Tab to ВЫКЛ", ["Tab"], r"^ВЫКЛ push button", counted=[(r"Время падения", 0)])
+    # As a student waits for the ball: the stopwatch has shown a reading (a stop within its first
+    # tenth of a second would leave the display as it was, with no fall time to tell).
+    until(lambda: re.fullmatch(NUMBER, reading()), "reading of the stopwatch")
     told = rf"^(notification )?Время падения шарика, секунды ({NUMBER})\.?$"
     said = student.step("Space: ВЫКЛ", ["space"], told, counted=[(r"Время падения шарика, секунды [0-9]", 1)])
     fall = next((re.match(told, utterance).group(2) for utterance in said if re.match(told, utterance)), None)
