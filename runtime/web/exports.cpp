@@ -7,20 +7,23 @@
 
 #include <emscripten.h>
 
-#include <new>
 
 namespace {
 
 forms::FormImpl* window() { return forms::FormImpl::shown(); }
 
+// (caught by the page's script: see runGuarded)
 template <class Event>
 int guarded(Event event) {
-  try {
-    return event();
-  } catch (const std::bad_alloc&) {
-    forms::WebRuntime::get().outOfMemory();
-    return 1;
-  }
+  struct Call {
+    Event& event;
+    int result = 1;
+  } call{event};
+  forms::guarded([](void* context) {
+    auto& call = *static_cast<Call*>(context);
+    call.result = call.event();
+  }, &call);
+  return call.result;
 }
 
 } // namespace
