@@ -65,6 +65,8 @@
     timerEnabled: (name) => !!named(Module._forms_testing_timer_enabled, name),
     setVisible: (name, visible) => !!named(Module._forms_testing_set_visible, name, visible ? 1 : 0),
     failPropertyStep: (n) => Module._forms_testing_fail_property_step(n),
+    watchDoubleClick: (name) => !!named(Module._forms_testing_watch_double_click, name),
+    doubleClicksDone: () => Module._forms_testing_double_clicks_done(),
     exitStatus: () => { const status = Module._forms_testing_exit_status(); return status < 0 ? null : status; },
     ticks: (name) => named(Module._forms_testing_ticks, name),
     top: (name) => named(Module._forms_testing_top, name),
