@@ -1,8 +1,8 @@
 // The switches with which the browser checks drive the program, in the testing page alone
 // (testing.js binds them to window.formsTesting): a set clock, held ticks, single ticks, a held
 // scroll bar's repeat, any control shown or hidden, a failing property step, the exit status, the
-// ticks delivered, a shape's Top, memory taken until almost none is left, the memory in use, and
-// how many times a control's double-click handler has returned.
+// ticks delivered, a shape's Top, memory taken until almost none is left, the memory in use, how
+// many times a control's double-click handler has returned, and a message box with any flags.
 
 #include "form_impl.h"
 #include "runtime.h"
@@ -118,6 +118,14 @@ EMSCRIPTEN_KEEPALIVE int forms_testing_watch_double_click(const char* name) {
 }
 
 EMSCRIPTEN_KEEPALIVE int forms_testing_double_clicks_done() { return doubleClicksDone; }
+
+// A handler that shows a message box with these flags, delivered as the window's handlers are. It
+// is kept, as the window's are: no object to destroy may stand across a call that can wait.
+EMSCRIPTEN_KEEPALIVE void forms_testing_show_message(int flags) {
+  static std::function<void()> handler;
+  handler = [flags] { forms::ShowMessage("Проверка", flags, "Проверка"); };
+  if (forms::FormImpl* form = forms::FormImpl::shown()) form->model().deliver(handler);
+}
 
 EMSCRIPTEN_KEEPALIVE int forms_testing_exit_status() { return forms::WebRuntime::get().exitStatus().value_or(-1); }
 

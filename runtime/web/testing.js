@@ -67,6 +67,7 @@
     failPropertyStep: (n) => Module._forms_testing_fail_property_step(n),
     watchDoubleClick: (name) => !!named(Module._forms_testing_watch_double_click, name),
     doubleClicksDone: () => Module._forms_testing_double_clicks_done(),
+    showMessage: (flags) => Module._forms_testing_show_message(flags),
     exitStatus: () => { const status = Module._forms_testing_exit_status(); return status < 0 ? null : status; },
     ticks: (name) => named(Module._forms_testing_ticks, name),
     top: (name) => named(Module._forms_testing_top, name),

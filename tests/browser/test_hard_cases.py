@@ -22,8 +22,18 @@ const dialog = document.getElementById(arguments[0]);
 const part = (attribute) => document.getElementById(dialog.getAttribute(attribute));
 return {open: dialog.open, modal: dialog.matches(':modal'), role: dialog.getAttribute('role'),
         heading: part('aria-labelledby').textContent, message: part('aria-describedby').textContent,
-        focused: document.activeElement.textContent};
+        focused: document.activeElement.textContent,
+        icon: getComputedStyle(part('aria-describedby')).backgroundImage};
 """
+
+
+def desktop_icon(kind):
+    """The desktop box's icon of a kind, as the page embeds it (bench/web-parts@1x.txt)."""
+    for line in open(bench.ROOT / "bench" / "web-parts@1x.txt", encoding="ascii"):
+        selector, _, picture = line.split()
+        if selector == ".forms-dialog." + kind:
+            return picture
+    raise AssertionError(f"no icon {kind} among the page's parts")
 
 ENDED = """
 const ended = document.getElementById('forms-ended');
@@ -165,7 +175,8 @@ class HardCases(bench.PageTest):
         page.double_click("Label9")
         notice = page.run(DIALOG, "forms-message")
         self.assertEqual(notice, {"open": True, "modal": True, "role": "alertdialog", "heading": "Прудупреждение",
-                                  "message": notice["message"], "focused": "OK"})
+                                  "message": notice["message"], "focused": "OK", "icon": notice["icon"]})
+        self.assertIn(desktop_icon("information"), notice["icon"], "the notice shows not the desktop's information icon")
         self.assertIn(os.environ.get("STOKES_OWNERSHIP_NOTICE", ""), notice["message"])
         self.assertNotIn("Прудупреждение", notice["message"])
         for key, shift in ((Keys.TAB, False), (Keys.TAB, True), (Keys.TAB, False)):
@@ -179,6 +190,7 @@ class HardCases(bench.PageTest):
         error = page.run(DIALOG, "forms-error")
         self.assertEqual((error["role"], error["heading"], error["focused"]), ("alertdialog", "Ошибка выполнения", "OK"))
         self.assertIn("«T»", error["message"])
+        self.assertIn(desktop_icon("critical"), error["icon"], "the error box shows not the desktop's critical icon")
         page.key(Keys.TAB)
         self.assertEqual(page.run(DIALOG, "forms-error")["focused"], "OK", "Tab left the error box")
 
@@ -235,6 +247,23 @@ class HardCases(bench.PageTest):
                 self.assertEqual(page.testing("doubleClicksDone"), 1)
                 page.click("Command2")
                 self.assertState(timers=[False, False])
+
+    # The box shows the icon that its flags ask for, the desktop's own picture of it, and one OK.
+    def test_a_message_box_shows_the_icon_of_its_flags(self):
+        cases = [(0, None), (1, None), (16, "critical"), (32, "question"), (48, "exclamation"), (64, "information"),
+                 (64 + 4, "information"), (64 + 256, "information")]
+        for flags, kind in cases:
+            with self.subTest(flags=flags):
+                self.page.testing("showMessage", flags)
+                box = self.page.run(DIALOG, "forms-message")
+                self.assertTrue(box["open"])
+                if kind:
+                    self.assertIn(desktop_icon(kind), box["icon"])
+                else:
+                    self.assertEqual(box["icon"], "none")
+                self.assertEqual(self.page.run("return [...document.querySelectorAll('#forms-message button')].length"), 1)
+                self.page.key(Keys.ENTER)
+                self.assertState(message=None)
 
     # Every kind of control hides and shows the same way, whether the layout hid it at start (the
     # start time T) or a step hides it later; a hidden frame hides what it holds.
