@@ -88,8 +88,11 @@ def main():
                  for name in names]
     unescaped += lambda_calls(linked_names(command))
     with open(added) as extra:
-        unescaped += [line.strip() for line in extra if line.strip() and not line.startswith("#")]
-    unescaped = [name.replace(",", "*") for name in unescaped]
+        patterns = [line.strip() for line in extra if line.strip() and not line.startswith("#")]
+    # (a name that a pattern covers is left to it: the same code may bear another name in the real link)
+    covered = [re.compile(".*".join(map(re.escape, pattern.split("*"))) + "$") for pattern in patterns]
+    unescaped = [name.replace(",", "*") for name in unescaped if not any(match.match(name) for match in covered)]
+    unescaped += patterns
     with open(out, "w") as listed:
         listed.writelines(name + "\n" for name in sorted(set(unescaped)))
 
