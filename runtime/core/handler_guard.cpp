@@ -2,11 +2,11 @@
 
 namespace forms {
 
-void runGuarded(const std::function<void()>& handler) {
+void runGuarded(Program& program, const std::function<void()>& handler) {
   try {
     handler();
   } catch (...) {
-    Program::current().failed();
+    program.failed();
   }
 }
 

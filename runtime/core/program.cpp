@@ -6,7 +6,7 @@ namespace forms {
 
 void Program::deliver(const std::function<void()>& handler) {
   if (exitStatus_) return;
-  runGuarded(handler);
+  runGuarded(*this, handler);
 }
 
 void Program::failed() {

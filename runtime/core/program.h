@@ -18,11 +18,13 @@ namespace forms {
 // The report of a handler that ran out of memory.
 constexpr auto kOutOfMemory = "Ошибка выполнения: недостаточно памяти.";
 
-// How a handler is run so that what it throws is caught (handler_guard.cpp: a C++ try around it).
-// The page catches it in its script instead (runtime/web), so that no C++ catch stands between an
-// event and a handler that waits for its message box: such a handler's stack is unwound while it
-// waits, and a catch cannot be unwound.
-void runGuarded(const std::function<void()>& handler);
+class Program;
+
+// How a handler is run so that what it throws goes to the program's failed(): handler_guard.cpp
+// catches it in a C++ try around it. The page catches it in its script instead (runtime/web), so
+// that no C++ catch stands between an event and a handler that waits for its message box: such a
+// handler's stack is unwound while it waits, and a catch cannot be unwound.
+void runGuarded(Program& program, const std::function<void()>& handler);
 
 class Program {
  public:

@@ -60,11 +60,11 @@ void showBox(std::string_view id, MessageIcon icon, std::string_view title, std:
 }
 
 // What a guarded call threw, caught here, where no handler waits.
-[[gnu::noinline]] void rethrown() {
+[[gnu::noinline]] void rethrown(Program& program) {
   try {
     js_rethrow();
   } catch (...) {
-    WebRuntime::get().failed();
+    program.failed();
   }
 }
 
@@ -74,12 +74,12 @@ void showBox(std::string_view id, MessageIcon icon, std::string_view title, std:
 // calls below it are indirect, which the list's search of callers does not follow).
 extern "C" void forms_run_handler(void* handler) { (*static_cast<const std::function<void()>*>(handler))(); }
 
-void runGuarded(const std::function<void()>& handler) {
-  if (js_guarded(reinterpret_cast<void*>(forms_run_handler), const_cast<std::function<void()>*>(&handler))) rethrown();
+void runGuarded(Program& program, const std::function<void()>& handler) {
+  if (js_guarded(reinterpret_cast<void*>(forms_run_handler), const_cast<std::function<void()>*>(&handler))) rethrown(program);
 }
 
 void guarded(void (*call)(void*), void* context) {
-  if (js_guarded(reinterpret_cast<void*>(call), context)) rethrown();
+  if (js_guarded(reinterpret_cast<void*>(call), context)) rethrown(WebRuntime::get());
 }
 
 WebRuntime::WebRuntime() {
