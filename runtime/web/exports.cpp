@@ -1,18 +1,17 @@
 // The page's events into the shown window, by the control's number (data-control of its element).
 // events.js calls these. Memory that runs out in the backend's own part of an event (outside a
-// handler) ends the program as it does in a handler: no exception reaches the page's script.
+// handler) ends the program as it does in a handler: each event is a guarded call (runtime.h), whose
+// exception the page's script catches and hands back to the program, never to the page.
 
 #include "form_impl.h"
 #include "runtime.h"
 
 #include <emscripten.h>
 
-
 namespace {
 
 forms::FormImpl* window() { return forms::FormImpl::shown(); }
 
-// (caught by the page's script: see runGuarded)
 template <class Event>
 int guarded(Event event) {
   struct Call {

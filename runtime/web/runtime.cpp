@@ -70,8 +70,8 @@ void showBox(std::string_view id, MessageIcon icon, std::string_view title, std:
 
 } // namespace
 
-// The handler, called by the page's script (its name is on the Asyncify list of page.cmake: the
-// calls below it are indirect, which the list's search of callers does not follow).
+// The handler, called by the page's script (named in asyncify-add.txt: the calls below it are
+// indirect, which the search for the functions that can wait does not follow).
 extern "C" void forms_run_handler(void* handler) { (*static_cast<const std::function<void()>*>(handler))(); }
 
 void runGuarded(Program& program, const std::function<void()>& handler) {
