@@ -90,6 +90,7 @@ class FormImpl : public FormView {
   void timerDue(int index);
 
  private:
+  // The elements, built once as the form is made (form_elements.cpp).
   void buildControl(WebControl& control);
   void buildShape(WebControl& control);
   void buildLine(const LineRow& row, WebControl& control);
