@@ -57,7 +57,7 @@ perf: all-deps web
 	perf/run $(BUILD)
 
 soak: test-deps build
-	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_model
+	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/bench/tst_model
 
 fuzz: test-deps
 	scripts/fuzz $(FUZZ_SECONDS)

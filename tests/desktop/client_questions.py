@@ -3,7 +3,7 @@ Orca does, through pyatspi), every question that the bench answers itself rather
 toolkit's bridge: a text's characters, the extents and the bounded ranges of its text, text
 inserted, a value set, and the properties that the bench answers (names, descriptions, children,
 parents, actions, the application's toolkit and id, a text's length and caret, a value and its
-range), with the argument values of the bus check (tests/bus_questions.py): ordinary ones, each
+range), with the argument values of the bus check (tests/desktop/bus_questions.py): ordinary ones, each
 argument at its odd values, all of them odd at once.
 
 The questions are asked by a child process that prints each question before it asks it, so that

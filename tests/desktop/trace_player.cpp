@@ -1,7 +1,7 @@
 // The desktop's window played a script of user events read from standard input, one a line, each
 // answered with one line (as the Windows testing program answers its switches): the input goes in
 // as the toolkit's input events on the controls' widgets, and "state" answers every control's state
-// as the window shows it, for tests/wine/test_traces.py to compare with the other backends.
+// as the window shows it, for tests/windows/wine/test_traces.py to compare with the other backends.
 //   clock SECONDS | tick TIMER | click CONTROL | click-left CONTROL | double CONTROL | arrow up|down
 //   key NAME (X names: Tab, shift+Tab, Up, Down, Left, Right, space, Return) | wheel CONTROL NOTCHES
 //   box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>

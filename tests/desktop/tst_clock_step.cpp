@@ -1,6 +1,6 @@
 // The bench on a real X server, its wall clock stepped during a run for this process alone: back
 // one second, forward five minutes, back an hour as at the end of summer time. The display keeps
-// showing the time that really passed. Run by tests/clock-step, which preloads libfaketime with the
+// showing the time that really passed. Run by tests/desktop/clock-step, which preloads libfaketime with the
 // monotonic clock left alone and the wall clock's offset read from a file at every reading.
 
 #include "bench_fixture.h"
@@ -46,7 +46,7 @@ class ClockStep : public QObject {
 void ClockStep::initTestCase() {
   QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
   QApplication::setStyle(QStringLiteral("Fusion"));
-  QVERIFY2(!qEnvironmentVariableIsEmpty("FAKETIME_TIMESTAMP_FILE"), "run me through tests/clock-step");
+  QVERIFY2(!qEnvironmentVariableIsEmpty("FAKETIME_TIMESTAMP_FILE"), "run me through tests/desktop/clock-step");
   QVERIFY(setWallOffset(0));
 }
 

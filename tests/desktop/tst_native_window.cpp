@@ -1,7 +1,7 @@
 // The bench on the display platform of the session, X or Wayland, as a student's desktop shows it:
 // the toolkit takes the platform that STOKES_EXPECTED_PLATFORM names by itself, the window maps
 // maximized with its title, the ownership notice is modal over it, and a run draws at scale 1 the
-// picture that the window system shows and that tests/native-windows compares across the
+// picture that the window system shows and that tests/desktop/native-windows compares across the
 // platforms (written to STOKES_DRAWING).
 
 #include "bench/ownership_notice.h"

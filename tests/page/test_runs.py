@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Whole runs of the page as a student works it, by pointer and by keyboard alone, with the
-desktop's results (tests/tst_keyboard_and_mouse.cpp); and the run-time error path: a property step
+desktop's results (tests/desktop/tst_keyboard_and_mouse.cpp); and the run-time error path: a property step
 made to fail shows its message, and nothing reacts after it. On the test clock, ticks held and fired
 one by one, 10 ms of the clock a fall tick."""
 

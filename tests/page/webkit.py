@@ -1,5 +1,5 @@
 """Debian's WebKitGTK driven by Selenium through WebKitWebDriver (webkit2gtk-driver), in its
-MiniBrowser on the X server of the check (tests/under-x: a window manager gives the window the
+MiniBrowser on the X server of the check (tests/shared/under-x: a window manager gives the window the
 focus, as a student's has): one browser for a test file, the viewport asked for at the device
 pixel ratio asked for (GTK's GDK_SCALE, as a screen of that ratio gives it). The wheel is the X
 server's own (xdotool): WebKitWebDriver's wheel action drops notches."""
@@ -40,7 +40,7 @@ class Browser(WebDriverBrowser):
 
     def __init__(self, viewport, scale=1):
         if not os.environ.get("DISPLAY"):
-            raise RuntimeError("WebKitGTK needs an X server: run the check under tests/under-x")
+            raise RuntimeError("WebKitGTK needs an X server: run the check under tests/shared/under-x")
         options = Options()
         options.binary_location = binary()
         options.add_argument("--automation")

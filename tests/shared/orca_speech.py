@@ -12,7 +12,7 @@ no speech server: a stand-in for the speech-dispatcher client module makes it lo
 say and send it nowhere. Every wait is for a line of speech, with a limit only for a failure.
 Prints what Orca said, step by step; exits 1 on a failure. STOKES_ORCA_LOG=FILE keeps Orca's whole
 debug output in FILE.
-  orca_speech.py desktop PROGRAM | firefox PAGE | chromium PAGE   (inside tests/under-x)"""
+  orca_speech.py desktop PROGRAM | firefox PAGE | chromium PAGE   (inside tests/shared/under-x)"""
 
 import json
 import os

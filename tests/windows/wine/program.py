@@ -1,6 +1,6 @@
 """The bench's Windows program under Wine as a test sees it: the testing build started with its
 switches on standard input and their answers on standard output (runtime/win32/README-tests.txt),
-its window found on the X server (tests/wine/under-wine gives one with a window manager), the
+its window found on the X server (tests/windows/wine/under-wine gives one with a window manager), the
 pointer and the keys driven by xdotool as a user drives them, pictures of its client area grabbed
 from the screen. Every wait is on a condition, with a generous limit for a busy machine."""
 
@@ -18,10 +18,10 @@ import unittest
 from PIL import Image
 
 # What a run shows, the same for the page's checks and these.
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "browser"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "page"))
 from expected import BALL_START, MARK2_START, expected_fall, single  # noqa: E402,F401
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+ROOT = pathlib.Path(__file__).resolve().parents[3]
 WINDOWS = pathlib.Path(os.environ.get("STOKES_WINDOWS_DIR", ROOT / "build-windows"))
 TESTING_PROGRAM = WINDOWS / "stokes-bench-testing.exe"
 SHIPPED_PROGRAM = WINDOWS / "stokes-bench.exe"
@@ -108,7 +108,7 @@ class Program:
         if testing:
             threading.Thread(target=self._read, daemon=True).start()
             self.expect("ready")
-            # Run as another version of Windows (tests/wine/with-settings), the program is told so.
+            # Run as another version of Windows (tests/windows/wine/with-settings), the program is told so.
             if os.environ.get("STOKES_EXPECT_WINDOWS"):
                 version = self.ask("version")
                 if not version.startswith(os.environ["STOKES_EXPECT_WINDOWS"] + "."):

@@ -10,7 +10,7 @@ import sys
 import unittest
 
 import program as bench
-from expected import BALL_START, MARK2_START  # program puts tests/browser on the path
+from expected import BALL_START, MARK2_START  # program puts tests/page on the path
 
 
 class Assistive(bench.ProgramTest):

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The Windows program under Wine in the states of the desktop's reference pictures
-(tests/reference/*@1x.png), compared as the browser page's are (tests/browser/pictures.py): the
+(tests/reference/*@1x.png), compared as the browser page's are (tests/page/pictures.py): the
 same pixels outside the texts, the texts in the same places. The texts are found by the window drawn
 once more without them. The states are reached by pointer, on the test clock, with the ticks held
 and fired one by one."""
@@ -9,7 +9,7 @@ import pathlib
 import sys
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "browser"))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "page"))
 
 import pictures  # noqa: E402
 import program as bench  # noqa: E402

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Whole runs of the Windows program under Wine as a student works it, by pointer and by keyboard
-alone (through the X server, by xdotool), with the desktop's results (tests/tst_keyboard_and_mouse.cpp):
+alone (through the X server, by xdotool), with the desktop's results (tests/desktop/tst_keyboard_and_mouse.cpp):
 on the test clock, ticks held and fired one by one, 10 ms of the clock a fall tick. Then the
 timers' own pace on a held steady clock: the ball's 20 pixels a second at 20 degrees and the
 stopwatch with the clock."""

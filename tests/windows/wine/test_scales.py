@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The Windows program under Wine at a display scale above 100 % (tests/wine/with-settings sets the
+"""The Windows program under Wine at a display scale above 100 % (tests/windows/wine/with-settings sets the
 prefix's DPI; STOKES_EXPECT_SCALE names the scale the program must find): the window at that scale,
 a press on each half of the diameter bar stepping the way that half shows, at points all over
 each half, and a click on an option doing what it does at 100 % (the screen, 1280 x 800, shows the

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The desktop (tests/trace_player.cpp), the page in Chromium and the Windows program under Wine,
+"""The desktop (tests/desktop/trace_player.cpp), the page in Chromium and the Windows program under Wine,
 played the same scripts of user events
 and compared after every event. A script is written once, in neutral events: a click (press and
 release) or a double-click on a control, a click on an arrow of the diameter bar, a key, the wheel
@@ -19,7 +19,7 @@ import sys
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "browser"))
+sys.path.insert(0, str(HERE.parents[1] / "page"))
 
 import program as bench  # noqa: E402
 import engines  # noqa: E402
@@ -178,7 +178,7 @@ class ProgramSide:
 
 
 class DesktopSide:
-    """The desktop's window in tests/trace_player.cpp, on the offscreen platform: its answers come
+    """The desktop's window in tests/desktop/trace_player.cpp, on the offscreen platform: its answers come
     after the toolkit has handled the event."""
 
     def __init__(self):
