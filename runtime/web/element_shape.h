@@ -3,7 +3,8 @@
 // The shape of the page's elements, written once for the two documents that build them: the
 // browser's (page.cpp) and the one that the window's first frame is played into at build time
 // (page_recorder.cpp). The first frame stands in for the page until its program has built its own
-// elements, so the two must be alike to the attribute.
+// elements, so the two must be alike to the attribute. The page's own scripts and style read the
+// same names: events.js the control's number, start.js the window's extent, page.css the parts.
 //
 // A Document gives its elements as Nodes and these steps of the DOM, no more:
 //   Node body();                                       the page's body
