@@ -2,8 +2,8 @@
 
 #include "runtime/forms_runtime.h"
 
-#include "form_impl.h"
-#include "window_destroyed_filter.h"
+#include "runtime/qt/form_impl.h"
+#include "runtime/qt/window_destroyed_filter.h"
 
 #include <QApplication>
 #include <QWidget>

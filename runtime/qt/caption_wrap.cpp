@@ -1,4 +1,4 @@
-#include "caption_wrap.h"
+#include "runtime/qt/caption_wrap.h"
 
 #include "runtime/core/caption_wrap.h"
 

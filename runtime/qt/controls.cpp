@@ -4,9 +4,8 @@
 #include "runtime/forms_runtime.h"
 
 #include "runtime/core/text_limit.h"
-
-#include "form_impl.h"
-#include "geometry.h"
+#include "runtime/qt/form_impl.h"
+#include "runtime/qt/geometry.h"
 
 #include <QLineEdit>
 

@@ -5,9 +5,9 @@
 // the user's input to it: the widgets' own rules (a radio button's exclusivity, a scroll bar's step
 // and repeat, a button's Space, the toolkit's tab chain, a timer's pace) are not used.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/form_model.h"
-#include "runtime_state.h"
+#include "runtime/forms_runtime.h"
+#include "runtime/qt/runtime_state.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "measurement.h"
+#include "runtime/qt/measurement.h"
 
-#include "form_impl.h"
+#include "runtime/qt/form_impl.h"
 
 #include <QCoreApplication>
 #include <QFile>

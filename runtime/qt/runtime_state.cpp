@@ -1,9 +1,8 @@
-#include "runtime_state.h"
+#include "runtime/qt/runtime_state.h"
 
 #include "runtime/core/message_box.h"
-
-#include "form_impl.h"
-#include "geometry.h"
+#include "runtime/qt/form_impl.h"
+#include "runtime/qt/geometry.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "testing.h"
+#include "runtime/qt/testing.h"
 
-#include "form_impl.h"
-#include "label_widget.h"
-#include "runtime_state.h"
+#include "runtime/qt/form_impl.h"
+#include "runtime/qt/label_widget.h"
+#include "runtime/qt/runtime_state.h"
 
 #include <QWidget>
 

@@ -3,9 +3,8 @@
 #include "runtime/forms_runtime.h"
 
 #include "runtime/core/text_limit.h"
-
-#include "form_impl.h"
-#include "page.h"
+#include "runtime/web/form_impl.h"
+#include "runtime/web/page.h"
 
 namespace forms {
 

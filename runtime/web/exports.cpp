@@ -2,8 +2,8 @@
 // events.js calls these. Memory that runs out in the backend's own part of an event (outside a
 // handler) ends the program as it does in a handler: no exception reaches the page's script.
 
-#include "form_impl.h"
-#include "runtime.h"
+#include "runtime/web/form_impl.h"
+#include "runtime/web/runtime.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "form_impl.h"
+#include "runtime/web/form_impl.h"
 
 #include "runtime/core/caption_wrap.h"
 #include "runtime/core/layout_extent.h"
@@ -7,10 +7,9 @@
 #include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
-
-#include "page.h"
-#include "runtime.h"
-#include "styles.h"
+#include "runtime/web/page.h"
+#include "runtime/web/runtime.h"
+#include "runtime/web/styles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "page.h"
+#include "runtime/web/page.h"
 
-#include "runtime.h"
+#include "runtime/web/runtime.h"
 
 #include <emscripten.h>
 

@@ -8,7 +8,7 @@
 // system font) or that opens a dialog cannot be played here: then nothing is written, and the page
 // starts without a first frame of its own.
 
-#include "page.h"
+#include "runtime/web/page.h"
 
 #include <algorithm>
 #include <cstdio>

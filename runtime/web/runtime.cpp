@@ -1,9 +1,8 @@
-#include "runtime.h"
+#include "runtime/web/runtime.h"
 
 #include "runtime/core/message_box.h"
-
-#include "form_impl.h"
-#include "page.h"
+#include "runtime/web/form_impl.h"
+#include "runtime/web/page.h"
 
 #include <emscripten.h>
 

@@ -3,8 +3,8 @@
 // scroll bar's repeat, any control shown or hidden, a failing property step, the exit status, the
 // ticks delivered, a shape's Top, memory taken until almost none is left, and the memory in use.
 
-#include "form_impl.h"
-#include "runtime.h"
+#include "runtime/web/form_impl.h"
+#include "runtime/web/runtime.h"
 
 #include <emscripten.h>
 #include <emscripten/emmalloc.h>
