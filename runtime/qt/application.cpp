@@ -75,7 +75,7 @@ Application::Application(int& argc, char** argv, const FormLayout* layout)
 Application::~Application() = default;
 
 int Application::run(Form& form) {
-  Runtime& runtime = Runtime::get();
+  QtRuntime& runtime = QtRuntime::get();
   form.impl().load();
   if (const auto status = runtime.exitStatus()) return *status;
   WindowDestroyedFilter destroyed(form.impl().window());

@@ -102,7 +102,7 @@ class FormInput : public QObject {
 };
 
 FormImpl::FormImpl(const FormLayout& layout)
-    : layout_(layout), window_(std::make_unique<QWidget>()), model_(layout, *this, Runtime::get()),
+    : layout_(layout), window_(std::make_unique<QWidget>()), model_(layout, *this, QtRuntime::get()),
       input_(std::make_unique<FormInput>(*this)) {
   registerEmbeddedFonts(layout.fonts); // before the first widget takes a font
   installToolkitTranslations(layout.language);
@@ -148,11 +148,11 @@ FormImpl::FormImpl(const FormLayout& layout)
 
   chainTabOrder();
   showTabStops();
-  Runtime::get().attach(this);
+  QtRuntime::get().attach(this);
 }
 
 FormImpl::~FormImpl() {
-  Runtime::get().detach(this);
+  QtRuntime::get().detach(this);
   // The widgets go before the model's controls, and none of their last events reaches the rules.
   controls_.clear();
   input_.reset();
@@ -301,7 +301,7 @@ void FormImpl::wire(QtControl& control) {
     case ControlKind::Timer:
       QObject::connect(static_cast<FormTimer*>(object), &QTimer::timeout, object, [this, &control] {
         static_cast<FormTimer*>(control.object)->keepPace(control.timer->intervalMs);
-        if (!Runtime::get().ticksHeld) model_.timerDue(control); // a test's held ticks: it ticks them itself
+        if (!QtRuntime::get().ticksHeld) model_.timerDue(control); // a test's held ticks: it ticks them itself
       });
       break;
     default:
@@ -424,7 +424,7 @@ void FormImpl::focus(ControlState& control) {
 }
 
 double FormImpl::now() const {
-  const Runtime& runtime = Runtime::get();
+  const QtRuntime& runtime = QtRuntime::get();
   if (runtime.ticksHeld) return static_cast<double>(runtime.heldClock); // a test's own clock
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

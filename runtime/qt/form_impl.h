@@ -7,7 +7,7 @@
 
 #include "runtime/core/form_model.h"
 #include "runtime/forms_runtime.h"
-#include "runtime/qt/runtime_state.h"
+#include "runtime/qt/runtime.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,46 +2,46 @@
 
 #include "runtime/qt/form_impl.h"
 #include "runtime/qt/label_widget.h"
-#include "runtime/qt/runtime_state.h"
+#include "runtime/qt/runtime.h"
 
 #include <QWidget>
 
 namespace forms::testing {
 
-void reset() { Runtime::get().resetForTests(); }
+void reset() { QtRuntime::get().resetForTests(); }
 
-void setClock(std::function<float()> secondsSinceMidnight) { Runtime::get().clock = std::move(secondsSinceMidnight); }
+void setClock(std::function<float()> secondsSinceMidnight) { QtRuntime::get().clock = std::move(secondsSinceMidnight); }
 
 void setClockSources(std::function<double()> wall, std::function<double()> steady) {
-  Runtime::get().clock = nullptr;
-  Runtime::get().timeOfDay.setSources(std::move(wall), std::move(steady));
+  QtRuntime::get().clock = nullptr;
+  QtRuntime::get().timeOfDay.setSources(std::move(wall), std::move(steady));
 }
 
 void setMessageBox(std::function<int(std::string_view, int, std::string_view)> box) {
-  Runtime::get().messageBox = std::move(box);
+  QtRuntime::get().messageBox = std::move(box);
 }
 
-void setErrorReport(std::function<void(std::string_view)> report) { Runtime::get().errorReport = std::move(report); }
+void setErrorReport(std::function<void(std::string_view)> report) { QtRuntime::get().errorReport = std::move(report); }
 
 void failPropertyStep(long n) {
-  Runtime::get().stepCount = 0;
-  Runtime::get().failingStep = n;
+  QtRuntime::get().stepCount = 0;
+  QtRuntime::get().failingStep = n;
 }
 
-long propertyStepsSince() { return Runtime::get().stepCount; }
+long propertyStepsSince() { return QtRuntime::get().stepCount; }
 
-std::optional<int> exitStatus() { return Runtime::get().exitStatus(); }
+std::optional<int> exitStatus() { return QtRuntime::get().exitStatus(); }
 
 void load(Form& form) { form.impl().load(); }
 
 void show(Form& form) { form.impl().show(); }
 
-void holdTicks(bool held) { Runtime::get().ticksHeld = held; }
+void holdTicks(bool held) { QtRuntime::get().ticksHeld = held; }
 
 bool fireTick(Form& form, std::string_view timer) { return form.impl().fireTick(timer); }
 
 std::vector<HeldTick> advanceTimers(long long ms) {
-  Runtime& runtime = Runtime::get();
+  QtRuntime& runtime = QtRuntime::get();
   const long long until = runtime.heldClock + ms;
   std::vector<HeldTick> ticks;
   for (;;) {

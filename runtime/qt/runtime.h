@@ -17,9 +17,9 @@ namespace forms {
 
 class FormImpl;
 
-class Runtime : public Program {
+class QtRuntime : public Program {
  public:
-  static Runtime& get();
+  static QtRuntime& get();
 
   int showMessage(std::string_view prompt, int flags, std::string_view title) const;
 
