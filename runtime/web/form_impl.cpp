@@ -1,6 +1,6 @@
 #include "runtime/web/form_impl.h"
 
-#include "runtime/core/caption_wrap.h"
+#include "runtime/core/caption_wrap_rule.h"
 #include "runtime/core/layout_extent.h"
 #include "runtime/core/layout_order.h"
 #include "runtime/core/option_group.h"

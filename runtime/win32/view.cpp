@@ -4,7 +4,7 @@
 
 #include "runtime/win32/form_impl.h"
 
-#include "runtime/core/caption_wrap.h"
+#include "runtime/core/caption_wrap_rule.h"
 #include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
