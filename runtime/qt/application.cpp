@@ -2,7 +2,7 @@
 
 #include "runtime/forms_runtime.h"
 
-#include "runtime/qt/form_impl.h"
+#include "runtime/qt/qt_form.h"
 #include "runtime/qt/window_destroyed_filter.h"
 
 #include <QApplication>
@@ -76,11 +76,11 @@ Application::~Application() = default;
 
 int Application::run(Form& form) {
   QtRuntime& runtime = QtRuntime::get();
-  form.impl().load();
+  qtForm(form).load();
   if (const auto status = runtime.exitStatus()) return *status;
-  WindowDestroyedFilter destroyed(form.impl().window());
+  WindowDestroyedFilter destroyed(qtForm(form).window());
   QCoreApplication::instance()->installNativeEventFilter(&destroyed);
-  form.impl().show();
+  qtForm(form).show();
   const int status = QApplication::exec();
   return runtime.exitStatus().value_or(status);
 }

@@ -1,8 +1,8 @@
 #include "runtime/qt/runtime.h"
 
 #include "runtime/core/message_box.h"
-#include "runtime/qt/form_impl.h"
 #include "runtime/qt/geometry.h"
+#include "runtime/qt/qt_form.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -40,7 +40,7 @@ int QtRuntime::showMessage(std::string_view prompt, int flags, std::string_view 
 }
 
 void QtRuntime::end(const RuntimeError& error) {
-  for (FormImpl* form : forms_) form->stopTimers();
+  for (QtForm* form : forms_) form->stopTimers();
   if (errorReport) {
     errorReport(error.what());
   } else {
@@ -56,9 +56,9 @@ QWidget* QtRuntime::messageParent() const {
   return forms_.empty() ? nullptr : forms_.front()->window();
 }
 
-void QtRuntime::attach(FormImpl* form) { forms_.push_back(form); }
+void QtRuntime::attach(QtForm* form) { forms_.push_back(form); }
 
-void QtRuntime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+void QtRuntime::detach(QtForm* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
 
 int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
   return QtRuntime::get().showMessage(prompt, flags, title);

@@ -2,7 +2,7 @@
 // the keys, turned into the form's rules' input (presses, releases, keys, the wheel, an assistive
 // tool's press or value, Tab); what a message paints is the look's.
 
-#include "runtime/win32/form_impl.h"
+#include "runtime/win32/win32_form.h"
 
 #include "runtime/core/units.h"
 #include "runtime/win32/messages.h"
@@ -33,7 +33,7 @@ Key keyOf(WPARAM key) {
 
 } // namespace
 
-bool FormImpl::tab(bool backwards) {
+bool Win32Form::tab(bool backwards) {
   if (!model_.tab(backwards)) return false;
   if (Win32Control* now = of(GetFocus()); now && now->kind == ControlKind::TextBox)
     // Its text selected, as a dialog selects an edit's text when tabbed to, but from the end back to
@@ -42,7 +42,7 @@ bool FormImpl::tab(bool backwards) {
   return true;
 }
 
-bool FormImpl::keyDown(const MSG& message) {
+bool Win32Form::keyDown(const MSG& message) {
   if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;
   if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
@@ -62,17 +62,17 @@ bool FormImpl::keyDown(const MSG& message) {
 
 // ---- Window procedures -------------------------------------------------------------------------------
 
-LRESULT CALLBACK FormImpl::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+LRESULT CALLBACK Win32Form::windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_NCCREATE) {
-    auto* form = static_cast<FormImpl*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    auto* form = static_cast<Win32Form*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     form->window_ = window;
   }
-  auto* form = reinterpret_cast<FormImpl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* form = reinterpret_cast<Win32Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   return form ? form->handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 
-LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l) {
   if (const std::optional<LRESULT> painted = paintMessage(message, w, l)) return *painted;
   switch (message) {
     case WM_DPICHANGED: rescale(HIWORD(w), *reinterpret_cast<const RECT*>(l)); return 0;
@@ -124,12 +124,12 @@ LRESULT FormImpl::handle(UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(window_, message, w, l);
 }
 
-LRESULT CALLBACK FormImpl::controlProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+LRESULT CALLBACK Win32Form::controlProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   auto* control = reinterpret_cast<Win32Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   return control->form->handleControl(*control, message, w, l);
 }
 
-LRESULT FormImpl::handleControl(Win32Control& control, UINT message, WPARAM w, LPARAM l) {
+LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, LPARAM l) {
   const HWND window = control.window;
   const ControlKind kind = control.kind;
   // Messages that a container receives for its children go to the form.

@@ -2,7 +2,7 @@
 // bar's arrows, the display's panel), the shapes and lines by their container, each paint through
 // a back buffer.
 
-#include "runtime/win32/form_impl.h"
+#include "runtime/win32/win32_form.h"
 
 #include "runtime/core/units.h"
 #include "runtime/win32/painter.h"
@@ -89,7 +89,7 @@ void eraseWith(HWND window, HDC dc, Colour colour) {
 } // namespace
 
 // The form window's messages that draw it: answered here; std::nullopt for the others.
-std::optional<LRESULT> FormImpl::paintMessage(UINT message, WPARAM w, LPARAM l) {
+std::optional<LRESULT> Win32Form::paintMessage(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint{};
@@ -119,7 +119,7 @@ std::optional<LRESULT> FormImpl::paintMessage(UINT message, WPARAM w, LPARAM l) 
 
 // A control's messages that draw it, or that change what it shows and so draw it again: answered
 // here; std::nullopt for the others, which are input's.
-std::optional<LRESULT> FormImpl::paintMessage(Win32Control& control, UINT message, WPARAM w, LPARAM l) {
+std::optional<LRESULT> Win32Form::paintMessage(Win32Control& control, UINT message, WPARAM w, LPARAM l) {
   const HWND window = control.window;
   if (control.kind == ControlKind::TextBox) {
     switch (message) {
@@ -191,7 +191,7 @@ std::optional<LRESULT> FormImpl::paintMessage(Win32Control& control, UINT messag
 
 // ---- Painting ----------------------------------------------------------------------------------------
 
-Colour FormImpl::backgroundOf(const Win32Control& control) const {
+Colour Win32Form::backgroundOf(const Win32Control& control) const {
   const Colour form = orDefault(layout_.back, 0xF0F0F0);
   if (!control.row) return form; // a shape's window
   switch (control.kind) {
@@ -202,7 +202,7 @@ Colour FormImpl::backgroundOf(const Win32Control& control) const {
   }
 }
 
-void FormImpl::paintWindow(HDC dc, const RECT&) {
+void Win32Form::paintWindow(HDC dc, const RECT&) {
   const Painter painter(dc, scale_);
   RECT client{};
   GetClientRect(window_, &client);
@@ -211,7 +211,7 @@ void FormImpl::paintWindow(HDC dc, const RECT&) {
   paintContents({}, dc);
 }
 
-void FormImpl::paintContents(std::string_view container, HDC dc, std::size_t from, POINT origin) {
+void Win32Form::paintContents(std::string_view container, HDC dc, std::size_t from, POINT origin) {
   const Painter painter(dc, scale_);
   const int scale = deviceScale(scale_);
   POINT before{};
@@ -257,7 +257,7 @@ void FormImpl::paintContents(std::string_view container, HDC dc, std::size_t fro
   SetWindowOrgEx(dc, before.x, before.y, nullptr);
 }
 
-void FormImpl::paintControl(Win32Control& control, HDC dc) {
+void Win32Form::paintControl(Win32Control& control, HDC dc) {
   const Painter painter(dc, scale_, !Win32Runtime::get().textHidden);
   if (control.shape) { // what the window shows there
     const RECT box = shapeBox(*control.shape, control.top);
@@ -390,7 +390,7 @@ void FormImpl::paintControl(Win32Control& control, HDC dc) {
 // A text box without the focus, drawn as the desktop draws it: its text centred where it fits, and
 // else its start, cut at the box's edge (the edit control would show the whole characters that
 // fit, or scroll). With the focus, the edit control draws it, with its caret and selection.
-void FormImpl::paintTextBox(Win32Control& box, HDC dc) {
+void Win32Form::paintTextBox(Win32Control& box, HDC dc) {
   const ControlRow& row = *box.row;
   RECT client{};
   GetClientRect(box.window, &client);
@@ -407,7 +407,7 @@ void FormImpl::paintTextBox(Win32Control& box, HDC dc) {
   painter.text(fonts_.textFont(box.font, scale_), left, 0, text, fonts_.ends(box.font, text), orDefault(row.fore, kBlack));
 }
 
-void FormImpl::paintTextBoxEdge(Win32Control& box) {
+void Win32Form::paintTextBoxEdge(Win32Control& box) {
   HDC dc = GetWindowDC(box.window);
   if (!dc) return;
   RECT window{}, client{};

@@ -6,7 +6,7 @@ add_library(forms_win32 STATIC
   win32/direct_write.cpp win32/direct_write.h
   win32/dpi.cpp win32/dpi.h
   win32/fonts.cpp win32/fonts.h
-  win32/form_impl.h
+  win32/win32_form.h
   win32/input.cpp
   win32/look.cpp
   win32/messages.h

@@ -2,7 +2,7 @@
 // lines, an option's mark, a shape moved, the bar's value, the focus), and the timers' pulse, by
 // the message loop or, inside another loop, by the pulse's message.
 
-#include "runtime/win32/form_impl.h"
+#include "runtime/win32/win32_form.h"
 
 #include "runtime/core/caption_wrap_rule.h"
 #include "runtime/core/spoken_text.h"
@@ -20,7 +20,7 @@ namespace forms {
 
 // ---- What the property steps show ------------------------------------------------------------------
 
-void FormImpl::showCaption(ControlState& state) {
+void Win32Form::showCaption(ControlState& state) {
   auto& label = static_cast<Win32Control&>(state);
   const ControlRow& row = *label.row;
   const bool bordered = (row.settings & kSingleBorder) != 0;
@@ -51,19 +51,19 @@ void FormImpl::showCaption(ControlState& state) {
   }
 }
 
-void FormImpl::showSelected(ControlState& state) {
+void Win32Form::showSelected(ControlState& state) {
   auto& option = static_cast<Win32Control&>(state);
   InvalidateRect(option.window, nullptr, FALSE);
   Win32Runtime::get().changed(option);
 }
 
-void FormImpl::showVisible(ControlState& state) {
+void Win32Form::showVisible(ControlState& state) {
   auto& control = static_cast<Win32Control&>(state);
   if (!control.visible && GetFocus() == control.window) tab(false);
   ShowWindow(control.window, control.visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void FormImpl::showTop(ControlState& state, float before) {
+void Win32Form::showTop(ControlState& state, float before) {
   auto& shape = static_cast<Win32Control&>(state);
   const ShapeRow& row = *shape.shape;
   const int overhang = row.outlineWidth / 2;
@@ -84,7 +84,7 @@ void FormImpl::showTop(ControlState& state, float before) {
   }
 }
 
-std::string FormImpl::text(const Win32Control& box) const {
+std::string Win32Form::text(const Win32Control& box) const {
   // The edit control holds the text: the student may have typed into it.
   const int length = GetWindowTextLengthW(box.window);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -93,29 +93,29 @@ std::string FormImpl::text(const Win32Control& box) const {
   return toUtf8(text);
 }
 
-void FormImpl::setText(Win32Control& box, std::string_view text) {
+void Win32Form::setText(Win32Control& box, std::string_view text) {
   SetWindowTextW(box.window, toWide(textBoxText(text)).c_str());
 }
 
-std::string FormImpl::focusedName() const {
+std::string Win32Form::focusedName() const {
   const Win32Control* focused = of(GetFocus());
   return focused ? std::string(focused->name) : std::string();
 }
 
-void FormImpl::focus(ControlState& state) {
+void Win32Form::focus(ControlState& state) {
   auto& target = static_cast<Win32Control&>(state);
   if (!target.window) return;
   SetFocus(target.window);
   lastFocused_ = target.name;
 }
 
-void FormImpl::showHeld(ControlState& state) {
+void Win32Form::showHeld(ControlState& state) {
   auto& control = static_cast<Win32Control&>(state);
   if (control.kind == ControlKind::VScrollBar && control.barHalf == 0) KillTimer(control.window, kRepeatTimer);
   InvalidateRect(control.window, nullptr, FALSE);
 }
 
-void FormImpl::showValue(ControlState& state) {
+void Win32Form::showValue(ControlState& state) {
   auto& bar = static_cast<Win32Control&>(state);
   SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, bar.value, 0};
   SetScrollInfo(bar.window, SB_CTL, &info, FALSE);
@@ -124,7 +124,7 @@ void FormImpl::showValue(ControlState& state) {
   Win32Runtime::get().changed(bar);
 }
 
-void FormImpl::repeatBar(ControlState& state, double firstMs, double thenMs) {
+void Win32Form::repeatBar(ControlState& state, double firstMs, double thenMs) {
   auto& bar = static_cast<Win32Control&>(state);
   bar.repeatMs = static_cast<UINT>(thenMs);
   SetTimer(bar.window, kRepeatTimer, static_cast<UINT>(firstMs), nullptr);
@@ -132,15 +132,15 @@ void FormImpl::repeatBar(ControlState& state, double firstMs, double thenMs) {
 
 // ---- Timers ----------------------------------------------------------------------------------------
 
-double FormImpl::now() const { return steadyMilliseconds(); }
+double Win32Form::now() const { return steadyMilliseconds(); }
 
-void FormImpl::armTimer(ControlState&, double) {
+void Win32Form::armTimer(ControlState&, double) {
   Win32Runtime& runtime = Win32Runtime::get();
   runtime.timing(true);
   if (runtime.pulsing()) runtime.startPulse(window_, 0); // inside another loop: its next due time anew
 }
 
-void FormImpl::stopTimers() {
+void Win32Form::stopTimers() {
   model_.stopTimers();
   Win32Runtime::get().timing(false);
 }
@@ -148,7 +148,7 @@ void FormImpl::stopTimers() {
 // Each running timer ticks when it is due by its schedule, so that the ticks keep the pace of
 // their interval (Windows' own timers round it up to the system's tick). The next due time of
 // them all, or infinity when none runs.
-double FormImpl::tickTimers() {
+double Win32Form::tickTimers() {
   double next = std::numeric_limits<double>::infinity();
   bool anyRunning = false;
   for (const auto& timer : model_.all()) {
@@ -162,7 +162,7 @@ double FormImpl::tickTimers() {
   return next;
 }
 
-DWORD FormImpl::runDueTimers() {
+DWORD Win32Form::runDueTimers() {
   Win32Runtime& runtime = Win32Runtime::get();
   if (runtime.pulsing()) runtime.stopPulse(); // the message loop is back: it wakes them itself
   const double next = tickTimers();
@@ -171,13 +171,13 @@ DWORD FormImpl::runDueTimers() {
   return static_cast<DWORD>(std::clamp(std::ceil(next - steadyMilliseconds()), 0.0, 60000.0));
 }
 
-void FormImpl::enteringOtherLoop() {
+void Win32Form::enteringOtherLoop() {
   if (Win32Runtime& runtime = Win32Runtime::get(); runtime.timing() && !runtime.pulsing()) runtime.startPulse(window_, 0);
 }
 
 // The pulse inside another loop: the timers due, and the pulse again at the next due time (on a
 // held steady clock, soon after a test's command may have moved it).
-void FormImpl::onTimerPulse() {
+void Win32Form::onTimerPulse() {
   Win32Runtime& runtime = Win32Runtime::get();
   runtime.pulseTaken();
   const double next = tickTimers();

@@ -2,7 +2,7 @@
 // control, placed at the layout's pixels at the window's DPI, stacked and named for a screen reader;
 // and the window shown.
 
-#include "runtime/win32/form_impl.h"
+#include "runtime/win32/win32_form.h"
 
 #include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
@@ -21,7 +21,7 @@
 namespace forms {
 namespace {
 
-FormImpl* shownForm = nullptr;
+Win32Form* shownForm = nullptr;
 
 constexpr wchar_t kWindowClass[] = L"FormsWindow";
 
@@ -30,7 +30,7 @@ void registerWindowClass() {
   if (registered) return;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = FormImpl::windowProcedure;
+  windowClass.lpfnWndProc = Win32Form::windowProcedure;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kWindowClass;
@@ -46,9 +46,9 @@ RECT shapeBox(const ShapeRow& row, float top) {
           toPixels(row.height) + 2 * overhang};
 }
 
-FormImpl* FormImpl::shown() { return shownForm; }
+Win32Form* Win32Form::shown() { return shownForm; }
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *this, Win32Runtime::get()) {
+Win32Form::Win32Form(const FormLayout& layout) : layout_(layout), model_(layout, *this, Win32Runtime::get()) {
   Win32Runtime& runtime = Win32Runtime::get();
   fonts_.registerEmbedded(layout);
   registerWindowClass();
@@ -72,7 +72,7 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *
   runtime.attach(this);
 }
 
-FormImpl::~FormImpl() {
+Win32Form::~Win32Form() {
   stopTimers();
   Win32Runtime::get().detach(this);
   if (shownForm == this) shownForm = nullptr;
@@ -84,32 +84,32 @@ FormImpl::~FormImpl() {
     if (HBRUSH brush = static_cast<Win32Control&>(*control).brush) DeleteObject(brush);
 }
 
-int FormImpl::pixels(double layoutPixels) const { return static_cast<int>(std::lround(layoutPixels * scale_)); }
+int Win32Form::pixels(double layoutPixels) const { return static_cast<int>(std::lround(layoutPixels * scale_)); }
 
-FontSpec FormImpl::fontOf(const ControlRow& row) const {
+FontSpec Win32Form::fontOf(const ControlRow& row) const {
   const FontSpec* font = forms::fontOf(layout_, row); // a control without one takes its container's
   return font ? *font : FontSpec{"MS Sans Serif"};
 }
 
-Win32Control* FormImpl::of(HWND window) const {
+Win32Control* Win32Form::of(HWND window) const {
   for (const auto& control : model_.all())
     if (static_cast<Win32Control&>(*control).window == window) return static_cast<Win32Control*>(control.get());
   return nullptr;
 }
 
-HWND FormImpl::containerWindow(std::string_view container) const {
+HWND Win32Form::containerWindow(std::string_view container) const {
   if (container.empty()) return window_;
   const Win32Control* frame = control(container);
   return frame && frame->window ? frame->window : window_;
 }
 
-std::unique_ptr<ControlState> FormImpl::makeControl(ControlKind) {
+std::unique_ptr<ControlState> Win32Form::makeControl(ControlKind) {
   auto control = std::make_unique<Win32Control>();
   control->form = this;
   return control;
 }
 
-void FormImpl::create(ControlState& state) {
+void Win32Form::create(ControlState& state) {
   auto& control = static_cast<Win32Control&>(state);
   if (control.row) {
     control.font = fontOf(*control.row);
@@ -128,11 +128,11 @@ void FormImpl::create(ControlState& state) {
   if (control.window) {
     SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
     control.standard = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
+        SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Form::controlProcedure)));
   }
 }
 
-void FormImpl::createWindow(Win32Control& control) {
+void Win32Form::createWindow(Win32Control& control) {
   const ControlRow& row = *control.row;
   const bool hidden = !control.visible;
   control.metrics = fonts_.metrics(control.font);
@@ -171,7 +171,7 @@ void FormImpl::createWindow(Win32Control& control) {
   if (!control.window) throw std::runtime_error("the control " + std::string(row.name) + " could not be made");
   SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
   control.standard = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormImpl::controlProcedure)));
+      SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Form::controlProcedure)));
   if (row.kind == ControlKind::TextBox) {
     SendMessageW(control.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     SendMessageW(control.window, EM_SETLIMITTEXT, kTextBoxMaxLength, 0); // typed or pasted text stops there
@@ -187,7 +187,7 @@ void FormImpl::createWindow(Win32Control& control) {
 }
 
 // A control's window's place in its container's, in pixels at the scale.
-RECT FormImpl::placeOf(const Win32Control& control) const {
+RECT Win32Form::placeOf(const Win32Control& control) const {
   if (control.shape) {
     const RECT box = shapeBox(*control.shape, control.top);
     return {pixels(box.left), pixels(box.top), pixels(box.left + box.right), pixels(box.top + box.bottom)};
@@ -199,7 +199,7 @@ RECT FormImpl::placeOf(const Win32Control& control) const {
 
 // Every window at its place (moved: at a new scale) and in its font at the scale, and stacked back
 // to front.
-void FormImpl::place(bool moved) {
+void Win32Form::place(bool moved) {
   const UINT dpi = static_cast<UINT>(std::lround(96 * scale_));
   RECT frame{0, 0, pixels(toPixels(layout_.clientWidth)), pixels(toPixels(layout_.clientHeight))};
   Dpi::get().adjustWindowRect(frame, WS_OVERLAPPEDWINDOW, 0, dpi);
@@ -233,7 +233,7 @@ void FormImpl::place(bool moved) {
   RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
-void FormImpl::applyAccessibility() {
+void Win32Form::applyAccessibility() {
   Accessibility& accessibility = Win32Runtime::get().accessibility();
   // A layout that lacks a control (tests take controls away) keeps the names of the others.
   for (const AccessibleRow& row : layout_.accessible) {
@@ -267,7 +267,7 @@ void FormImpl::applyAccessibility() {
   }
 }
 
-void FormImpl::show() {
+void Win32Form::show() {
   shownForm = this;
   // The first tab stop is the one to have the focus once the window is active, however soon the
   // system activates it.
@@ -281,7 +281,7 @@ void FormImpl::show() {
 
 // At another DPI (the window moved to another monitor, or the monitor's setting changed): the
 // window where the system suggests, every caption broken anew and every window at the new scale.
-void FormImpl::rescale(UINT dpi, const RECT& suggested) {
+void Win32Form::rescale(UINT dpi, const RECT& suggested) {
   scale_ = dpi / 96.0;
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);

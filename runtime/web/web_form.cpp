@@ -1,4 +1,4 @@
-#include "runtime/web/form_impl.h"
+#include "runtime/web/web_form.h"
 
 #include "runtime/core/caption_wrap_rule.h"
 #include "runtime/core/layout_extent.h"
@@ -20,7 +20,7 @@
 namespace forms {
 namespace {
 
-FormImpl* shownForm = nullptr;
+WebForm* shownForm = nullptr;
 
 int rounded(double pixels) { return static_cast<int>(std::lround(pixels)); }
 
@@ -47,9 +47,9 @@ std::string colourProperty(const char* property, Colour colour) {
 
 } // namespace
 
-FormImpl* FormImpl::shown() { return shownForm; }
+WebForm* WebForm::shown() { return shownForm; }
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *this, WebRuntime::get()) {
+WebForm::WebForm(const FormLayout& layout) : layout_(layout), model_(layout, *this, WebRuntime::get()) {
   page::setTitle(layout.caption);
   page::create(layout.name, "div", "", "window", -1, "");
   page::setStyle(layout.name, colourProperty("background", layout.back) + "font:" + fontOf(layout.font) + ";");
@@ -63,13 +63,13 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *
   WebRuntime::get().attach(this);
 }
 
-FormImpl::~FormImpl() {
+WebForm::~WebForm() {
   stopTimers();
   WebRuntime::get().detach(this);
   if (shownForm == this) shownForm = nullptr;
 }
 
-std::string FormImpl::fontOf(const FontSpec* font) const {
+std::string WebForm::fontOf(const FontSpec* font) const {
   const FontSpec chosen = font ? *font : (layout_.font ? *layout_.font : FontSpec{"sans-serif"});
   // A layout that embeds its fonts is drawn with those alone, ahead of the system's.
   const std::string family = layout_.fonts.size != 0 ? std::string(kEmbeddedFamily) + ",sans-serif"
@@ -80,24 +80,24 @@ std::string FormImpl::fontOf(const FontSpec* font) const {
 // Text is measured from the embedded font files, as on the desktop, so that every engine breaks the
 // captions at the same blanks and sets the lines at the same rows; the canvas measures only the
 // system's fonts of a layout that embeds none.
-std::optional<TextMeasure> FormImpl::measureOf(const FontSpec* font) const {
+std::optional<TextMeasure> WebForm::measureOf(const FontSpec* font) const {
   const FontSpec chosen = font ? *font : (layout_.font ? *layout_.font : FontSpec{"sans-serif"});
   const FaceMetrics* face = layout_.fonts.size != 0 ? faceOfWeight(embeddedFaces(), chosen.weight) : nullptr;
   if (!face) return std::nullopt;
   return TextMeasure(*face, fontPixels(chosen.points));
 }
 
-int FormImpl::textWidth(const WebControl& control, std::string_view text) const {
+int WebForm::textWidth(const WebControl& control, std::string_view text) const {
   return control.measure ? control.measure->width(text) : rounded(page::textWidth(control.font, text));
 }
 
-std::string FormImpl::containerId(const ControlState& control) const {
+std::string WebForm::containerId(const ControlState& control) const {
   return std::string(control.container.empty() ? layout_.name : control.container);
 }
 
-std::unique_ptr<ControlState> FormImpl::makeControl(ControlKind) { return std::make_unique<WebControl>(); }
+std::unique_ptr<ControlState> WebForm::makeControl(ControlKind) { return std::make_unique<WebControl>(); }
 
-void FormImpl::create(ControlState& state) {
+void WebForm::create(ControlState& state) {
   auto& control = static_cast<WebControl&>(state);
   if (control.row) {
     const FontSpec* font = forms::fontOf(layout_, *control.row); // a control without one takes its container's
@@ -112,7 +112,7 @@ void FormImpl::create(ControlState& state) {
   if (!control.visible && control.kind != ControlKind::Timer) showVisible(control); // a timer has no element
 }
 
-void FormImpl::buildControl(WebControl& control) {
+void WebForm::buildControl(WebControl& control) {
   const ControlRow& row = *control.row;
   const std::string_view id = row.name;
   const int width = toPixels(row.width), height = toPixels(row.height);
@@ -201,7 +201,7 @@ void FormImpl::buildControl(WebControl& control) {
   }
 }
 
-void FormImpl::buildShape(WebControl& control) {
+void WebForm::buildShape(WebControl& control) {
   const ShapeRow& row = *control.shape;
   const int overhang = row.outlineWidth / 2;
   const int width = toPixels(row.width) + 2 * overhang, height = toPixels(row.height) + 2 * overhang;
@@ -224,7 +224,7 @@ void FormImpl::buildShape(WebControl& control) {
   showTop(control, control.top);
 }
 
-void FormImpl::buildLine(const LineRow& row, WebControl& control) {
+void WebForm::buildLine(const LineRow& row, WebControl& control) {
   page::create(row.name, "div", "", "control line", control.index, containerId(control));
   page::setAttribute(row.name, "aria-hidden", "true");
   // The line's pixels: from end pixel to end pixel, its width centred on them.
@@ -254,7 +254,7 @@ std::string spokenOf(const FormLayout& layout, std::string_view name, std::strin
 
 } // namespace
 
-void FormImpl::applyAccessibility() {
+void WebForm::applyAccessibility() {
   for (const auto& control : model_.all()) {
     if (control->kind == ControlKind::Line || control->kind == ControlKind::Timer) continue;
     if (control->kind == ControlKind::Shape) page::setAttribute(control->name, "aria-hidden", "true");
@@ -310,19 +310,19 @@ void FormImpl::applyAccessibility() {
       page::setAttribute(frame->name, "aria-label", frame->row->caption);
 }
 
-void FormImpl::announce(const std::string& text) {
+void WebForm::announce(const std::string& text) {
   page::setSpoken(announcedSecond_ ? "forms-announce-1" : "forms-announce-2", "");
   page::setSpoken(announcedSecond_ ? "forms-announce-2" : "forms-announce-1", text);
   announcedSecond_ = !announcedSecond_;
 }
 
-std::string FormImpl::textOf(const ControlState& control) const {
+std::string WebForm::textOf(const ControlState& control) const {
   return control.kind == ControlKind::TextBox ? page::value(control.name) : control.caption;
 }
 
 // ---- What the property steps show ------------------------------------------------------------------
 
-void FormImpl::showCaption(ControlState& state) {
+void WebForm::showCaption(ControlState& state) {
   auto& label = static_cast<WebControl&>(state);
   const ControlRow& row = *label.row;
   const bool bordered = (row.settings & kSingleBorder) != 0;
@@ -354,12 +354,12 @@ void FormImpl::showCaption(ControlState& state) {
   page::setSpoken(row.name, spokenOf(layout_, label.name, caption));
 }
 
-void FormImpl::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }
+void WebForm::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }
 
 // Hidden at start or later, of whatever kind, the same way: a hidden frame hides what it holds.
-void FormImpl::showVisible(ControlState& control) { page::setClass(control.name, "hidden", !control.visible); }
+void WebForm::showVisible(ControlState& control) { page::setClass(control.name, "hidden", !control.visible); }
 
-void FormImpl::showTop(ControlState& state, float) {
+void WebForm::showTop(ControlState& state, float) {
   auto& shape = static_cast<WebControl&>(state);
   const ShapeRow& row = *shape.shape;
   const int pixel = toPixels(shape.top) - row.outlineWidth / 2;
@@ -378,9 +378,9 @@ void FormImpl::showTop(ControlState& state, float) {
   shape.drawnTop = pixel;
 }
 
-void FormImpl::showValue(ControlState& bar) { page::setAttribute(bar.name, "aria-valuenow", std::to_string(bar.value)); }
+void WebForm::showValue(ControlState& bar) { page::setAttribute(bar.name, "aria-valuenow", std::to_string(bar.value)); }
 
-void FormImpl::showHeld(ControlState& control) {
+void WebForm::showHeld(ControlState& control) {
   if (control.kind != ControlKind::VScrollBar) {
     page::setClass(control.name, "held", control.keyHeld);
     return;
@@ -389,7 +389,7 @@ void FormImpl::showHeld(ControlState& control) {
   page::setClass(control.name, "lower-held", control.barHalf < 0 && !control.barAway);
 }
 
-void FormImpl::showTabStops() {
+void WebForm::showTabStops() {
   const std::string focused = page::focusedId();
   const auto& chain = model_.chain();
   for (std::size_t i = 0; i < chain.size(); ++i) {
@@ -398,80 +398,80 @@ void FormImpl::showTabStops() {
   }
 }
 
-std::string FormImpl::focusedName() const { return page::focusedId(); }
+std::string WebForm::focusedName() const { return page::focusedId(); }
 
-void FormImpl::focus(ControlState& control) { page::focus(control.name); }
+void WebForm::focus(ControlState& control) { page::focus(control.name); }
 
-double FormImpl::now() const { return page::now(); }
+double WebForm::now() const { return page::now(); }
 
-void FormImpl::armTimer(ControlState& timer, double firstMs) {
+void WebForm::armTimer(ControlState& timer, double firstMs) {
   page::armTimer(timer.index, firstMs, timer.timer->intervalMs);
 }
 
-void FormImpl::cancelTimer(ControlState& timer) { page::cancelTimer(timer.index); }
+void WebForm::cancelTimer(ControlState& timer) { page::cancelTimer(timer.index); }
 
-void FormImpl::repeatBar(ControlState& bar, double firstMs, double thenMs) {
+void WebForm::repeatBar(ControlState& bar, double firstMs, double thenMs) {
   page::repeatBar(bar.index, bar.barHalf > 0, firstMs, thenMs);
 }
 
 // ---- The page's events -------------------------------------------------------------------------------
 
-void FormImpl::show() {
+void WebForm::show() {
   shownForm = this;
   if (!model_.chain().empty()) page::focusAtStart(model_.chain().front()->name);
   showTabStops();
 }
 
-void FormImpl::clicked(int index) {
+void WebForm::clicked(int index) {
   if (WebControl* target = at(index)) model_.clicked(*target);
 }
 
-void FormImpl::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
+void WebForm::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
   if (WebControl* target = at(index)) model_.pointerPressed(*target, ms, x, y, reach);
 }
 
-void FormImpl::pointerReleased(int index, bool inside) {
+void WebForm::pointerReleased(int index, bool inside) {
   if (WebControl* target = at(index)) model_.pointerReleased(*target, inside);
 }
 
-bool FormImpl::key(int index, Key key, bool autoRepeat) {
+bool WebForm::key(int index, Key key, bool autoRepeat) {
   WebControl* target = at(index);
   return target && model_.key(*target, key, autoRepeat);
 }
 
-bool FormImpl::keyReleased(int index, Key key) {
+bool WebForm::keyReleased(int index, Key key) {
   WebControl* target = at(index);
   return target && model_.keyReleased(*target, key);
 }
 
-void FormImpl::releaseHeld() { model_.releaseKey(); }
+void WebForm::releaseHeld() { model_.releaseKey(); }
 
-bool FormImpl::tab(bool backwards) { return model_.tab(backwards); }
+bool WebForm::tab(bool backwards) { return model_.tab(backwards); }
 
-void FormImpl::barPressed(int index, bool upper) {
+void WebForm::barPressed(int index, bool upper) {
   if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
 }
 
-void FormImpl::wheelNotch(int index, bool up) {
+void WebForm::wheelNotch(int index, bool up) {
   if (WebControl* bar = at(index)) model_.wheel(*bar, up ? kWheelNotch : -kWheelNotch);
 }
 
 // The half that is held is the model's: a repeat that comes after its release steps nothing.
-void FormImpl::barRepeatDue(int index, bool) {
+void WebForm::barRepeatDue(int index, bool) {
   if (WebControl* bar = at(index)) model_.barRepeatDue(*bar);
 }
 
-bool FormImpl::repeatHeldBar() { return model_.repeatHeldBar(); }
+bool WebForm::repeatHeldBar() { return model_.repeatHeldBar(); }
 
-void FormImpl::barPointer(int index, int half) {
+void WebForm::barPointer(int index, int half) {
   if (WebControl* bar = at(index)) model_.barPointer(*bar, half);
 }
 
-void FormImpl::barReleased(int index) {
+void WebForm::barReleased(int index) {
   if (WebControl* bar = at(index)) model_.barReleased(*bar);
 }
 
-void FormImpl::timerDue(int index) {
+void WebForm::timerDue(int index) {
   if (WebControl* timer = at(index)) model_.timerDue(*timer);
 }
 

@@ -8,9 +8,9 @@
 // drawn by their container. The controls' state and what input does to it are the core's FormModel;
 // this shows it.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/form_model.h"
 #include "runtime/core/layout_order.h"
+#include "runtime/forms_runtime.h"
 #include "runtime/win32/fonts.h"
 
 #include <windows.h>
@@ -24,12 +24,12 @@
 
 namespace forms {
 
-class FormImpl;
+class Win32Form;
 
 // One control and what the window shows it with: its window (none for lines, timers and the shapes
 // that no screen reader is told of), its font, and what the mouse holds of it.
 struct Win32Control : ControlState {
-  FormImpl* form = nullptr;
+  Win32Form* form = nullptr;
   HWND window = nullptr;
   WNDPROC standard = nullptr; // the class's own window procedure, under ours
   FontSpec font;
@@ -49,14 +49,14 @@ RECT shapeBox(const ShapeRow& row, float top);
 // Its jobs, a file each: building, placing and showing the window (window.cpp), the view's hooks
 // and the timers' pulse (view.cpp), the window procedures and keys (input.cpp), and the painting
 // (look.cpp).
-class FormImpl : public FormView {
+class Win32Form : public FormView {
  public:
-  explicit FormImpl(const FormLayout& layout);
-  ~FormImpl() override;
-  FormImpl(const FormImpl&) = delete;
-  FormImpl& operator=(const FormImpl&) = delete;
+  explicit Win32Form(const FormLayout& layout);
+  ~Win32Form() override;
+  Win32Form(const Win32Form&) = delete;
+  Win32Form& operator=(const Win32Form&) = delete;
 
-  static FormImpl* shown(); // the window shown, or nullptr
+  static Win32Form* shown(); // the window shown, or nullptr
 
   template <class Access>
   auto step(std::string_view name, ControlKind kind, const char* property, Access access) {
@@ -138,5 +138,8 @@ class FormImpl : public FormView {
   double scale_ = 1.0;
   std::string_view lastFocused_;
 };
+
+// The windows' view that shows `form` (every Form makes one).
+inline Win32Form& win32Form(const Form& form) { return static_cast<Win32Form&>(form.view()); }
 
 } // namespace forms
