@@ -19,6 +19,7 @@ namespace {
 constexpr Colour kBlack = 0x000000, kWhite = 0xFFFFFF, kGrey = 0x808080, kEtched = 0x9F9F9F;
 constexpr Colour kButtonFace = 0xEFEFEF, kHeldFace = 0xD8D8D8, kArrow = 0x595959;
 constexpr Colour kFrameColour = 0xB68989, kFocusedFrameColour = 0x9E7026, kPanelShadow = 0xD0D0D0; // 0x00BBGGRR
+constexpr Colour kWindowBack = 0xF0F0F0; // the window's back where the layout gives it none
 
 Colour orDefault(Colour colour, Colour otherwise) { return colour == kDefaultColour ? otherwise : colour; }
 
@@ -99,7 +100,7 @@ std::optional<LRESULT> Win32Form::paintMessage(UINT message, WPARAM w, LPARAM l)
       return 0;
     }
     case WM_ERASEBKGND: // where the system erases it (shown, sized, uncovered): its colour at once
-      eraseWith(window_, reinterpret_cast<HDC>(w), orDefault(layout_.back, 0xF0F0F0));
+      eraseWith(window_, reinterpret_cast<HDC>(w), orDefault(layout_.back, kWindowBack));
       return 1;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
@@ -192,7 +193,7 @@ std::optional<LRESULT> Win32Form::paintMessage(Win32Control& control, UINT messa
 // ---- Painting ----------------------------------------------------------------------------------------
 
 Colour Win32Form::backgroundOf(const Win32Control& control) const {
-  const Colour form = orDefault(layout_.back, 0xF0F0F0);
+  const Colour form = orDefault(layout_.back, kWindowBack);
   if (!control.row) return form; // a shape's window
   switch (control.kind) {
     case ControlKind::CommandButton:
@@ -206,7 +207,7 @@ void Win32Form::paintWindow(HDC dc, const RECT&) {
   const Painter painter(dc, scale_);
   RECT client{};
   GetClientRect(window_, &client);
-  SetDCBrushColor(dc, orDefault(layout_.back, 0xF0F0F0));
+  SetDCBrushColor(dc, orDefault(layout_.back, kWindowBack));
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   paintContents({}, dc);
 }
@@ -261,7 +262,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
   const Painter painter(dc, scale_, !Win32Runtime::get().textHidden);
   if (control.shape) { // what the window shows there
     const RECT box = shapeBox(*control.shape, control.top);
-    painter.fill(0, 0, box.right, box.bottom, orDefault(layout_.back, 0xF0F0F0));
+    painter.fill(0, 0, box.right, box.bottom, orDefault(layout_.back, kWindowBack));
     paintContents({}, dc, 0, {box.left, box.top});
     return;
   }
@@ -275,7 +276,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
   switch (control.kind) {
     case ControlKind::Label: {
       const bool bordered = (row.settings & kSingleBorder) != 0;
-      painter.fill(0, 0, width, height, orDefault(row.back, orDefault(layout_.back, 0xF0F0F0)));
+      painter.fill(0, 0, width, height, orDefault(row.back, orDefault(layout_.back, kWindowBack)));
       const int inset = bordered ? 1 : 0;
       IntersectClipRect(dc, painter.device(inset), painter.device(inset), painter.device(width - inset),
                         painter.device(height - inset));
@@ -294,7 +295,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
       break;
     }
     case ControlKind::Frame: {
-      const Colour back = orDefault(row.back, orDefault(layout_.back, 0xF0F0F0));
+      const Colour back = orDefault(row.back, orDefault(layout_.back, kWindowBack));
       painter.fill(0, 0, width, height, back);
       const int top = row.caption.empty() ? 0 : lineHeight / 2;
       painter.outline(0, top, width - 2, height - 2, kEtched);
@@ -337,7 +338,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
     }
     case ControlKind::OptionButton: {
       const bool held = control.pressed || control.keyHeld;
-      painter.fill(0, 0, width, height, orDefault(row.back, orDefault(layout_.back, 0xF0F0F0)));
+      painter.fill(0, 0, width, height, orDefault(row.back, orDefault(layout_.back, kWindowBack)));
       const int top = (height - kIndicatorSize) / 2;
       const std::string name = std::string(control.selected ? "option-on" : "option-off") + (held ? "-held" : "");
       if (const Part* part = findPart(row.name, name, scale)) {
