@@ -43,7 +43,7 @@ Document& document() {
   return page;
 }
 
-Element& made(std::string tag) {
+Element& newElement(std::string tag) {
   Element& element = document().elements.emplace_back();
   element.tag = std::move(tag);
   return element;
@@ -108,7 +108,7 @@ Element* childOfClass(const Element& parent, std::string_view cssClass) {
 // The element's child of the class given, made the first time before or after its other children.
 Element& partOf(Element& element, const char* tag, std::string_view cssClass, bool first) {
   if (Element* found = childOfClass(element, cssClass)) return *found;
-  Element& part = made(tag);
+  Element& part = newElement(tag);
   setAttributeOf(part, "class", cssClass);
   if (first) insertFirst(element, part);
   else appendTo(element, part);
@@ -162,7 +162,7 @@ void escapedInto(std::string& out, std::string_view text) {
   }
 }
 
-void written(std::string& out, const Element& element) {
+void appendHtml(std::string& out, const Element& element) {
   const Document& page = document();
   out += '<';
   out += element.tag;
@@ -187,7 +187,7 @@ void written(std::string& out, const Element& element) {
   out += '>';
   if (element.tag == "input") return; // a void element
   escapedInto(out, element.text);
-  for (const Element* child : element.children) written(out, *child);
+  for (const Element* child : element.children) appendHtml(out, *child);
   out += "</";
   out += element.tag;
   out += '>';
@@ -197,7 +197,7 @@ void written(std::string& out, const Element& element) {
 
 void create(std::string_view id, std::string_view tag, std::string_view type, std::string_view cssClass, int index,
             std::string_view parent) {
-  Element& element = made(std::string(tag));
+  Element& element = newElement(std::string(tag));
   setAttributeOf(element, "id", id);
   if (!type.empty()) setAttributeOf(element, "type", type);
   if (!cssClass.empty()) setAttributeOf(element, "class", cssClass);
@@ -232,7 +232,7 @@ void setLines(std::string_view id, std::string_view lines) {
   box.children.clear();
   for (std::size_t start = 0;;) {
     const std::size_t end = lines.find('\n', start);
-    Element& line = made("div");
+    Element& line = newElement("div");
     line.text = lines.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     appendTo(box, line);
     if (end == std::string_view::npos) break;
@@ -283,7 +283,7 @@ std::string focusedId() { return document().focused; }
 void setState(std::string_view state) {
   if (state != "ready" || !document().playable) return;
   std::string out;
-  for (const Element* element : document().body.children) written(out, *element);
+  for (const Element* element : document().body.children) appendHtml(out, *element);
   out += '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
