@@ -1,9 +1,9 @@
 // The window's elements on the page, built once as the form is made: the window's own, one for each
 // control at its layout's place, in its font and colours, stacked in the layout's drawing order, and
 // what a screen reader is told of them. What the form's rules change later the view shows
-// (form_impl.cpp).
+// (web_form.cpp).
 
-#include "form_impl.h"
+#include "runtime/web/web_form.h"
 
 #include "runtime/core/font_faces.h"
 #include "runtime/core/layout_extent.h"
@@ -11,10 +11,9 @@
 #include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
-
-#include "page.h"
-#include "runtime.h"
-#include "styles.h"
+#include "runtime/web/page.h"
+#include "runtime/web/runtime.h"
+#include "runtime/web/styles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +40,7 @@ std::string colourProperty(const char* property, Colour colour) {
 
 } // namespace
 
-FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *this, WebRuntime::get()) {
+WebForm::WebForm(const FormLayout& layout) : layout_(layout), model_(layout, *this, WebRuntime::get()) {
   page::setTitle(layout.caption);
   page::create(layout.name, "div", "", "window", -1, "");
   page::setStyle(layout.name, colourProperty("background", layout.back) + "font:" + fontOf(layout.font) + ";");
@@ -55,7 +54,7 @@ FormImpl::FormImpl(const FormLayout& layout) : layout_(layout), model_(layout, *
   WebRuntime::get().attach(this);
 }
 
-std::string FormImpl::fontOf(const FontSpec* font) const {
+std::string WebForm::fontOf(const FontSpec* font) const {
   const FontSpec chosen = font ? *font : (layout_.font ? *layout_.font : FontSpec{"sans-serif"});
   // A layout that embeds its fonts is drawn with those alone, ahead of the system's.
   const std::string family = layout_.fonts.size != 0 ? std::string(kEmbeddedFamily) + ",sans-serif"
@@ -66,24 +65,24 @@ std::string FormImpl::fontOf(const FontSpec* font) const {
 // Text is measured from the embedded font files, as on the desktop, so that every engine breaks the
 // captions at the same blanks and sets the lines at the same rows; the canvas measures only the
 // system's fonts of a layout that embeds none.
-std::optional<TextMeasure> FormImpl::measureOf(const FontSpec* font) const {
+std::optional<TextMeasure> WebForm::measureOf(const FontSpec* font) const {
   const FontSpec chosen = font ? *font : (layout_.font ? *layout_.font : FontSpec{"sans-serif"});
   const FaceMetrics* face = layout_.fonts.size != 0 ? faceOfWeight(embeddedFaces(), chosen.weight) : nullptr;
   if (!face) return std::nullopt;
   return TextMeasure(*face, fontPixels(chosen.points));
 }
 
-int FormImpl::textWidth(const WebControl& control, std::string_view text) const {
+int WebForm::textWidth(const WebControl& control, std::string_view text) const {
   return control.measure ? control.measure->width(text) : rounded(page::textWidth(control.font, text));
 }
 
-std::string FormImpl::containerId(const ControlState& control) const {
+std::string WebForm::containerId(const ControlState& control) const {
   return std::string(control.container.empty() ? layout_.name : control.container);
 }
 
-std::unique_ptr<ControlState> FormImpl::makeControl(ControlKind) { return std::make_unique<WebControl>(); }
+std::unique_ptr<ControlState> WebForm::makeControl(ControlKind) { return std::make_unique<WebControl>(); }
 
-void FormImpl::create(ControlState& state) {
+void WebForm::create(ControlState& state) {
   auto& control = static_cast<WebControl&>(state);
   if (control.row) {
     const FontSpec* font = forms::fontOf(layout_, *control.row); // a control without one takes its container's
@@ -98,7 +97,7 @@ void FormImpl::create(ControlState& state) {
   if (!control.visible && control.kind != ControlKind::Timer) showVisible(control); // a timer has no element
 }
 
-void FormImpl::buildControl(WebControl& control) {
+void WebForm::buildControl(WebControl& control) {
   const ControlRow& row = *control.row;
   const std::string_view id = row.name;
   const int width = toPixels(row.width), height = toPixels(row.height);
@@ -187,7 +186,7 @@ void FormImpl::buildControl(WebControl& control) {
   }
 }
 
-void FormImpl::buildShape(WebControl& control) {
+void WebForm::buildShape(WebControl& control) {
   const ShapeRow& row = *control.shape;
   const int overhang = row.outlineWidth / 2;
   const int width = toPixels(row.width) + 2 * overhang, height = toPixels(row.height) + 2 * overhang;
@@ -210,7 +209,7 @@ void FormImpl::buildShape(WebControl& control) {
   showTop(control, control.top);
 }
 
-void FormImpl::buildLine(const LineRow& row, WebControl& control) {
+void WebForm::buildLine(const LineRow& row, WebControl& control) {
   page::create(row.name, "div", "", "control line", control.index, containerId(control));
   page::setAttribute(row.name, "aria-hidden", "true");
   // The line's pixels: from end pixel to end pixel, its width centred on them.
@@ -228,7 +227,7 @@ void FormImpl::buildLine(const LineRow& row, WebControl& control) {
   page::setStyle(row.name, css + "background:" + cssColour(row.colour) + ";");
 }
 
-void FormImpl::applyAccessibility() {
+void WebForm::applyAccessibility() {
   for (const auto& control : model_.all()) {
     if (control->kind == ControlKind::Line || control->kind == ControlKind::Timer) continue;
     if (control->kind == ControlKind::Shape) page::setAttribute(control->name, "aria-hidden", "true");

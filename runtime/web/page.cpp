@@ -1,7 +1,7 @@
-#include "page.h"
+#include "runtime/web/page.h"
 
-#include "element_shape.h"
-#include "runtime.h"
+#include "runtime/web/element_shape.h"
+#include "runtime/web/runtime.h"
 
 #include <emscripten.h>
 
@@ -185,7 +185,7 @@ EM_JS(void, js_dialog, (const char* id, int idLength, const char* title, int tit
 int size(std::string_view text) { return static_cast<int>(text.size()); }
 
 // The page's copy of a text in the program's memory, which may have run out.
-std::string taken(char* text) {
+std::string takePageText(char* text) {
   if (!text) WebRuntime::memoryRanOut();
   const std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free); // freed if the copy fails too
   return std::string(owned.get());
@@ -242,7 +242,7 @@ void setLines(std::string_view id, std::string_view lines) {
   shape::setLines(page, id, lines);
 }
 void setValue(std::string_view id, std::string_view text) { js_value(id.data(), size(id), text.data(), size(text)); }
-std::string value(std::string_view id) { return taken(js_read_value(id.data(), size(id))); }
+std::string value(std::string_view id) { return takePageText(js_read_value(id.data(), size(id))); }
 void setChecked(std::string_view id, bool checked) { js_checked(id.data(), size(id), checked); }
 void setClass(std::string_view id, std::string_view cssClass, bool on) {
   Browser page;
@@ -250,7 +250,7 @@ void setClass(std::string_view id, std::string_view cssClass, bool on) {
 }
 void focus(std::string_view id) { js_focus(id.data(), size(id)); }
 void focusAtStart(std::string_view id) { js_focus_at_start(id.data(), size(id)); }
-std::string focusedId() { return taken(js_focused()); }
+std::string focusedId() { return takePageText(js_focused()); }
 void setSpoken(std::string_view id, std::string_view text) {
   Browser page;
   shape::setSpoken(page, id, text);

@@ -8,9 +8,9 @@
 // system font) or that opens a dialog cannot be played here: then nothing is written, and the page
 // starts without a first frame of its own.
 
-#include "page.h"
+#include "runtime/web/page.h"
 
-#include "element_shape.h"
+#include "runtime/web/element_shape.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,7 +45,7 @@ Document& document() {
   return page;
 }
 
-Element& made(std::string tag) {
+Element& newElement(std::string tag) {
   Element& element = document().elements.emplace_back();
   element.tag = std::move(tag);
   return element;
@@ -120,7 +120,7 @@ struct Recorded {
   using Node = Element*;
   Node body() { return &document().body; }
   Node byId(std::string_view id) { return &forms::page::byId(id); }
-  Node make(std::string_view tag) { return &made(std::string(tag)); }
+  Node make(std::string_view tag) { return &newElement(std::string(tag)); }
   Node part(Node parent, std::string_view cssClass) {
     for (Element* child : parent->children) {
       const std::string* value = attributeOf(*child, "class");
@@ -194,7 +194,7 @@ void escapedInto(std::string& out, std::string_view text) {
   }
 }
 
-void written(std::string& out, const Element& element) {
+void appendHtml(std::string& out, const Element& element) {
   const Document& page = document();
   out += '<';
   out += element.tag;
@@ -219,7 +219,7 @@ void written(std::string& out, const Element& element) {
   out += '>';
   if (element.tag == "input") return; // a void element
   escapedInto(out, element.text);
-  for (const Element* child : element.children) written(out, *child);
+  for (const Element* child : element.children) appendHtml(out, *child);
   out += "</";
   out += element.tag;
   out += '>';
@@ -295,7 +295,7 @@ std::string focusedId() { return document().focused; }
 void setState(std::string_view state) {
   if (state != "ready" || !document().playable) return;
   std::string out;
-  for (const Element* element : document().body.children) written(out, *element);
+  for (const Element* element : document().body.children) appendHtml(out, *element);
   out += '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);

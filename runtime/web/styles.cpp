@@ -1,4 +1,4 @@
-#include "styles.h"
+#include "runtime/web/styles.h"
 
 #include "runtime/core/units.h"
 

@@ -3,7 +3,7 @@
 // caption wrapping and the portable number texts. Plain C++: the core knows no toolkit.
 
 #include "runtime/core/announcements.h"
-#include "runtime/core/caption_wrap.h"
+#include "runtime/core/caption_wrap_rule.h"
 #include "runtime/core/control_table.h"
 #include "runtime/core/form_model.h"
 #include "runtime/core/keyboard.h"

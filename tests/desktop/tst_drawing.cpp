@@ -2,7 +2,7 @@
 
 #include "bench_fixture.h"
 #include "drawing_probes.h"
-#include "runtime/qt/caption_wrap.h"
+#include "runtime/qt/qt_caption_wrap.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -4,7 +4,7 @@
 // same rows.
 
 #include "bench_fixture.h"
-#include "runtime/core/caption_wrap.h"
+#include "runtime/core/caption_wrap_rule.h"
 #include "runtime/core/text_measure.h"
 #include "runtime/forms_runtime.h"
 

@@ -1,15 +1,14 @@
 // The view of a Form on the page: what the form's rules change, shown on the elements that
 // form_elements.cpp builds, and the page's events handed to the rules.
 
-#include "form_impl.h"
+#include "runtime/web/web_form.h"
 
-#include "runtime/core/caption_wrap.h"
+#include "runtime/core/caption_wrap_rule.h"
 #include "runtime/core/spoken_text.h"
 #include "runtime/core/units.h"
-
-#include "page.h"
-#include "runtime.h"
-#include "styles.h"
+#include "runtime/web/page.h"
+#include "runtime/web/runtime.h"
+#include "runtime/web/styles.h"
 
 #include <cmath>
 #include <string>
@@ -18,7 +17,7 @@
 namespace forms {
 namespace {
 
-FormImpl* shownForm = nullptr;
+WebForm* shownForm = nullptr;
 
 // What a screen reader reads of a label; the columns of a table are read in its rows.
 std::string spokenOf(const FormLayout& layout, std::string_view name, std::string_view caption) {
@@ -30,27 +29,27 @@ std::string spokenOf(const FormLayout& layout, std::string_view name, std::strin
 
 } // namespace
 
-FormImpl* FormImpl::shown() { return shownForm; }
+WebForm* WebForm::shown() { return shownForm; }
 
-FormImpl::~FormImpl() {
+WebForm::~WebForm() {
   stopTimers();
   WebRuntime::get().detach(this);
   if (shownForm == this) shownForm = nullptr;
 }
 
-void FormImpl::announce(const std::string& text) {
+void WebForm::announce(const std::string& text) {
   page::setSpoken(announcedSecond_ ? "forms-announce-1" : "forms-announce-2", "");
   page::setSpoken(announcedSecond_ ? "forms-announce-2" : "forms-announce-1", text);
   announcedSecond_ = !announcedSecond_;
 }
 
-std::string FormImpl::textOf(const ControlState& control) const {
+std::string WebForm::textOf(const ControlState& control) const {
   return control.kind == ControlKind::TextBox ? page::value(control.name) : control.caption;
 }
 
 // ---- What the property steps show ------------------------------------------------------------------
 
-void FormImpl::showCaption(ControlState& state) {
+void WebForm::showCaption(ControlState& state) {
   auto& label = static_cast<WebControl&>(state);
   const ControlRow& row = *label.row;
   const bool bordered = (row.settings & kSingleBorder) != 0;
@@ -82,12 +81,12 @@ void FormImpl::showCaption(ControlState& state) {
   page::setSpoken(row.name, spokenOf(layout_, label.name, caption));
 }
 
-void FormImpl::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }
+void WebForm::showSelected(ControlState& option) { page::setChecked(option.name, option.selected); }
 
 // Hidden at start or later, of whatever kind, the same way: a hidden frame hides what it holds.
-void FormImpl::showVisible(ControlState& control) { page::setClass(control.name, "hidden", !control.visible); }
+void WebForm::showVisible(ControlState& control) { page::setClass(control.name, "hidden", !control.visible); }
 
-void FormImpl::showTop(ControlState& state, float) {
+void WebForm::showTop(ControlState& state, float) {
   auto& shape = static_cast<WebControl&>(state);
   const ShapeRow& row = *shape.shape;
   const int pixel = toPixels(shape.top) - row.outlineWidth / 2;
@@ -106,9 +105,9 @@ void FormImpl::showTop(ControlState& state, float) {
   shape.drawnTop = pixel;
 }
 
-void FormImpl::showValue(ControlState& bar) { page::setAttribute(bar.name, "aria-valuenow", std::to_string(bar.value)); }
+void WebForm::showValue(ControlState& bar) { page::setAttribute(bar.name, "aria-valuenow", std::to_string(bar.value)); }
 
-void FormImpl::showHeld(ControlState& control) {
+void WebForm::showHeld(ControlState& control) {
   if (control.kind != ControlKind::VScrollBar) {
     page::setClass(control.name, "held", control.keyHeld);
     return;
@@ -117,7 +116,7 @@ void FormImpl::showHeld(ControlState& control) {
   page::setClass(control.name, "lower-held", control.barHalf < 0 && !control.barAway);
 }
 
-void FormImpl::showTabStops() {
+void WebForm::showTabStops() {
   const std::string focused = page::focusedId();
   const auto& chain = model_.chain();
   for (std::size_t i = 0; i < chain.size(); ++i) {
@@ -126,80 +125,80 @@ void FormImpl::showTabStops() {
   }
 }
 
-std::string FormImpl::focusedName() const { return page::focusedId(); }
+std::string WebForm::focusedName() const { return page::focusedId(); }
 
-void FormImpl::focus(ControlState& control) { page::focus(control.name); }
+void WebForm::focus(ControlState& control) { page::focus(control.name); }
 
-double FormImpl::now() const { return page::now(); }
+double WebForm::now() const { return page::now(); }
 
-void FormImpl::armTimer(ControlState& timer, double firstMs) {
+void WebForm::armTimer(ControlState& timer, double firstMs) {
   page::armTimer(timer.index, firstMs, timer.timer->intervalMs);
 }
 
-void FormImpl::cancelTimer(ControlState& timer) { page::cancelTimer(timer.index); }
+void WebForm::cancelTimer(ControlState& timer) { page::cancelTimer(timer.index); }
 
-void FormImpl::repeatBar(ControlState& bar, double firstMs, double thenMs) {
+void WebForm::repeatBar(ControlState& bar, double firstMs, double thenMs) {
   page::repeatBar(bar.index, bar.barHalf > 0, firstMs, thenMs);
 }
 
 // ---- The page's events -------------------------------------------------------------------------------
 
-void FormImpl::show() {
+void WebForm::show() {
   shownForm = this;
   if (!model_.chain().empty()) page::focusAtStart(model_.chain().front()->name);
   showTabStops();
 }
 
-void FormImpl::clicked(int index) {
+void WebForm::clicked(int index) {
   if (WebControl* target = at(index)) model_.clicked(*target);
 }
 
-void FormImpl::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
+void WebForm::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
   if (WebControl* target = at(index)) model_.pointerPressed(*target, ms, x, y, reach);
 }
 
-void FormImpl::pointerReleased(int index, bool inside) {
+void WebForm::pointerReleased(int index, bool inside) {
   if (WebControl* target = at(index)) model_.pointerReleased(*target, inside);
 }
 
-bool FormImpl::key(int index, Key key, bool autoRepeat) {
+bool WebForm::key(int index, Key key, bool autoRepeat) {
   WebControl* target = at(index);
   return target && model_.key(*target, key, autoRepeat);
 }
 
-bool FormImpl::keyReleased(int index, Key key) {
+bool WebForm::keyReleased(int index, Key key) {
   WebControl* target = at(index);
   return target && model_.keyReleased(*target, key);
 }
 
-void FormImpl::releaseHeld() { model_.releaseKey(); }
+void WebForm::releaseHeld() { model_.releaseKey(); }
 
-bool FormImpl::tab(bool backwards) { return model_.tab(backwards); }
+bool WebForm::tab(bool backwards) { return model_.tab(backwards); }
 
-void FormImpl::barPressed(int index, bool upper) {
+void WebForm::barPressed(int index, bool upper) {
   if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
 }
 
-void FormImpl::wheelNotch(int index, bool up) {
+void WebForm::wheelNotch(int index, bool up) {
   if (WebControl* bar = at(index)) model_.wheel(*bar, up ? kWheelNotch : -kWheelNotch);
 }
 
 // The half that is held is the model's: a repeat that comes after its release steps nothing.
-void FormImpl::barRepeatDue(int index, bool) {
+void WebForm::barRepeatDue(int index, bool) {
   if (WebControl* bar = at(index)) model_.barRepeatDue(*bar);
 }
 
-bool FormImpl::repeatHeldBar() { return model_.repeatHeldBar(); }
+bool WebForm::repeatHeldBar() { return model_.repeatHeldBar(); }
 
-void FormImpl::barPointer(int index, int half) {
+void WebForm::barPointer(int index, int half) {
   if (WebControl* bar = at(index)) model_.barPointer(*bar, half);
 }
 
-void FormImpl::barReleased(int index) {
+void WebForm::barReleased(int index) {
   if (WebControl* bar = at(index)) model_.barReleased(*bar);
 }
 
-void FormImpl::timerDue(int index) {
+void WebForm::timerDue(int index) {
   if (WebControl* timer = at(index)) model_.timerDue(*timer);
 }
 

@@ -5,9 +5,9 @@
 // the user's input to it: the widgets' own rules (a radio button's exclusivity, a scroll bar's step
 // and repeat, a button's Space, the toolkit's tab chain, a timer's pace) are not used.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/form_model.h"
-#include "runtime_state.h"
+#include "runtime/forms_runtime.h"
+#include "runtime/qt/runtime.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,12 +33,12 @@ struct QtControl : ControlState {
   int repeatMs = 0;
 };
 
-class FormImpl : public FormView {
+class QtForm : public FormView {
  public:
-  explicit FormImpl(const FormLayout& layout);
-  ~FormImpl() override;
-  FormImpl(const FormImpl&) = delete;
-  FormImpl& operator=(const FormImpl&) = delete;
+  explicit QtForm(const FormLayout& layout);
+  ~QtForm() override;
+  QtForm(const QtForm&) = delete;
+  QtForm& operator=(const QtForm&) = delete;
 
   QWidget* window() const { return window_.get(); }
   const FormLayout& layout() const { return layout_; }
@@ -99,5 +99,8 @@ class FormImpl : public FormView {
   QPointer<QWidget> firstFocus_;
   Qt::FocusReason focusReason_ = Qt::OtherFocusReason; // how the focus that the rules move comes
 };
+
+// The widgets' view that shows `form` (every Form makes one).
+inline QtForm& qtForm(const Form& form) { return static_cast<QtForm&>(form.view()); }
 
 } // namespace forms

@@ -5,9 +5,9 @@
 // tab order. The controls' state and what the page's events do to it are the core's FormModel;
 // this shows it.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/form_model.h"
 #include "runtime/core/text_measure.h"
+#include "runtime/forms_runtime.h"
 
 #include <functional>
 #include <memory>
@@ -29,15 +29,15 @@ struct WebControl : ControlState {
   bool placed = false, layered = false;
 };
 
-class FormImpl : public FormView {
+class WebForm : public FormView {
  public:
-  explicit FormImpl(const FormLayout& layout);
-  ~FormImpl() override;
-  FormImpl(const FormImpl&) = delete;
-  FormImpl& operator=(const FormImpl&) = delete;
+  explicit WebForm(const FormLayout& layout);
+  ~WebForm() override;
+  WebForm(const WebForm&) = delete;
+  WebForm& operator=(const WebForm&) = delete;
 
   // The one window on the page (the page's events find it here), or nullptr.
-  static FormImpl* shown();
+  static WebForm* shown();
 
   template <class Access>
   auto step(std::string_view name, ControlKind kind, const char* property, Access access) {
@@ -105,5 +105,8 @@ class FormImpl : public FormView {
   FormModel model_;
   bool announcedSecond_ = false; // the live region's slot written last
 };
+
+// The page's view that shows `form` (every Form makes one).
+inline WebForm& webForm(const Form& form) { return static_cast<WebForm&>(form.view()); }
 
 } // namespace forms

@@ -8,27 +8,28 @@
 // drawn by their container. The controls' state and what input does to it are the core's FormModel;
 // this shows it.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/form_model.h"
 #include "runtime/core/layout_order.h"
+#include "runtime/forms_runtime.h"
 #include "runtime/win32/fonts.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace forms {
 
-class FormImpl;
+class Win32Form;
 
 // One control and what the window shows it with: its window (none for lines, timers and the shapes
 // that no screen reader is told of), its font, and what the mouse holds of it.
 struct Win32Control : ControlState {
-  FormImpl* form = nullptr;
+  Win32Form* form = nullptr;
   HWND window = nullptr;
   WNDPROC standard = nullptr; // the class's own window procedure, under ours
   FontSpec font;
@@ -42,14 +43,20 @@ struct Win32Control : ControlState {
   UINT repeatMs = 0;     // scroll bar: the pace of its repeat while held
 };
 
-class FormImpl : public FormView {
- public:
-  explicit FormImpl(const FormLayout& layout);
-  ~FormImpl() override;
-  FormImpl(const FormImpl&) = delete;
-  FormImpl& operator=(const FormImpl&) = delete;
+// A shape's pixels with its outline, which is centred on its edge: left, top, width, height.
+RECT shapeBox(const ShapeRow& row, float top);
 
-  static FormImpl* shown(); // the window shown, or nullptr
+// Its jobs, a file each: building, placing and showing the window (window.cpp), the view's hooks
+// and the timers' pulse (view.cpp), the window procedures and keys (input.cpp), and the painting
+// (look.cpp).
+class Win32Form : public FormView {
+ public:
+  explicit Win32Form(const FormLayout& layout);
+  ~Win32Form() override;
+  Win32Form(const Win32Form&) = delete;
+  Win32Form& operator=(const Win32Form&) = delete;
+
+  static Win32Form* shown(); // the window shown, or nullptr
 
   template <class Access>
   auto step(std::string_view name, ControlKind kind, const char* property, Access access) {
@@ -101,8 +108,12 @@ class FormImpl : public FormView {
   RECT placeOf(const Win32Control& control) const;
   void place(bool moved); // every window at the scale
   void applyAccessibility();
+  void rescale(UINT dpi, const RECT& suggested);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   LRESULT handleControl(Win32Control& control, UINT message, WPARAM w, LPARAM l);
+  // The messages that draw a window or change what it shows, answered; std::nullopt for the others.
+  std::optional<LRESULT> paintMessage(UINT message, WPARAM w, LPARAM l);
+  std::optional<LRESULT> paintMessage(Win32Control& control, UINT message, WPARAM w, LPARAM l);
   Colour backgroundOf(const Win32Control& control) const; // what the first frame shows of it
   void paintWindow(HDC dc, const RECT& area);
   void paintControl(Win32Control& control, HDC dc);
@@ -127,5 +138,8 @@ class FormImpl : public FormView {
   double scale_ = 1.0;
   std::string_view lastFocused_;
 };
+
+// The windows' view that shows `form` (every Form makes one).
+inline Win32Form& win32Form(const Form& form) { return static_cast<Win32Form&>(form.view()); }
 
 } // namespace forms

@@ -7,7 +7,7 @@
 namespace forms {
 
 // Breaks a label's caption into the lines it shows within `width` pixels, in the label's font, by
-// the core's rule (runtime/core/caption_wrap.h).
+// the core's rule (runtime/core/caption_wrap_rule.h).
 QStringList wrapCaption(const QString& caption, int width, const QFontMetrics& metrics);
 
 } // namespace forms

@@ -4,8 +4,8 @@
 // after a run-time error (the timers stopped, the error's box, the event loop left). The delivery
 // of events, the clock and the test switches are the core's Program.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/program.h"
+#include "runtime/forms_runtime.h"
 
 #include <functional>
 #include <string_view>
@@ -15,17 +15,17 @@ class QWidget;
 
 namespace forms {
 
-class FormImpl;
+class QtForm;
 
-class Runtime : public Program {
+class QtRuntime : public Program {
  public:
-  static Runtime& get();
+  static QtRuntime& get();
 
   int showMessage(std::string_view prompt, int flags, std::string_view title) const;
 
-  void attach(FormImpl* form);
-  void detach(FormImpl* form);
-  const std::vector<FormImpl*>& forms() const { return forms_; }
+  void attach(QtForm* form);
+  void detach(QtForm* form);
+  const std::vector<QtForm*>& forms() const { return forms_; }
 
   // Test switches: in place of the message boxes, and the held timers' clock, in milliseconds,
   // moved on by tests alone.
@@ -44,7 +44,7 @@ class Runtime : public Program {
   // compositor may not have activated it, having no keyboard to give it).
   QWidget* messageParent() const;
 
-  std::vector<FormImpl*> forms_;
+  std::vector<QtForm*> forms_;
 };
 
 } // namespace forms

@@ -1,26 +1,25 @@
-#include "form_impl.h"
+#include "runtime/qt/qt_form.h"
 
 #include "runtime/core/layout_order.h"
 #include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
-
-#include "accessibility.h"
-#include "command_button_widget.h"
-#include "embedded_fonts.h"
-#include "form_timer.h"
-#include "frame_widget.h"
-#include "geometry.h"
-#include "icon_sizes.h"
-#include "label_widget.h"
-#include "line_widget.h"
-#include "option_button_widget.h"
-#include "qt_keys.h"
-#include "scroll_bar_widget.h"
-#include "shape_widget.h"
-#include "style_over_application.h"
-#include "text_box_style.h"
-#include "text_box_widget.h"
-#include "toolkit_translations.h"
+#include "runtime/qt/accessibility.h"
+#include "runtime/qt/command_button_widget.h"
+#include "runtime/qt/embedded_fonts.h"
+#include "runtime/qt/form_timer.h"
+#include "runtime/qt/frame_widget.h"
+#include "runtime/qt/geometry.h"
+#include "runtime/qt/icon_sizes.h"
+#include "runtime/qt/label_widget.h"
+#include "runtime/qt/line_widget.h"
+#include "runtime/qt/option_button_widget.h"
+#include "runtime/qt/qt_keys.h"
+#include "runtime/qt/scroll_bar_widget.h"
+#include "runtime/qt/shape_widget.h"
+#include "runtime/qt/style_over_application.h"
+#include "runtime/qt/text_box_style.h"
+#include "runtime/qt/text_box_widget.h"
+#include "runtime/qt/toolkit_translations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -77,7 +76,7 @@ QIcon embeddedIcon(std::string_view name) {
 // toolkit's own handling: what the rules take never reaches the widget.
 class FormInput : public QObject {
  public:
-  explicit FormInput(FormImpl& form) : form_(form) {}
+  explicit FormInput(QtForm& form) : form_(form) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
@@ -99,11 +98,11 @@ class FormInput : public QObject {
   }
 
  private:
-  FormImpl& form_;
+  QtForm& form_;
 };
 
-FormImpl::FormImpl(const FormLayout& layout)
-    : layout_(layout), window_(std::make_unique<QWidget>()), model_(layout, *this, Runtime::get()),
+QtForm::QtForm(const FormLayout& layout)
+    : layout_(layout), window_(std::make_unique<QWidget>()), model_(layout, *this, QtRuntime::get()),
       input_(std::make_unique<FormInput>(*this)) {
   registerEmbeddedFonts(layout.fonts); // before the first widget takes a font
   installToolkitTranslations(layout.language);
@@ -149,34 +148,34 @@ FormImpl::FormImpl(const FormLayout& layout)
 
   chainTabOrder();
   showTabStops();
-  Runtime::get().attach(this);
+  QtRuntime::get().attach(this);
 }
 
-FormImpl::~FormImpl() {
-  Runtime::get().detach(this);
+QtForm::~QtForm() {
+  QtRuntime::get().detach(this);
   // The widgets go before the model's controls, and none of their last events reaches the rules.
   controls_.clear();
   input_.reset();
   window_.reset();
 }
 
-QWidget* FormImpl::containerOf(const ControlState& control) const {
+QWidget* QtForm::containerOf(const ControlState& control) const {
   return control.container.empty() ? window_.get() : static_cast<QWidget*>(this->control(control.container)->object);
 }
 
-QObject* FormImpl::object(std::string_view name) const {
+QObject* QtForm::object(std::string_view name) const {
   const QtControl* found = control(name);
   return found ? found->object : nullptr;
 }
 
-QtControl* FormImpl::controlOf(const QObject* object) const {
+QtControl* QtForm::controlOf(const QObject* object) const {
   const auto found = controls_.find(object);
   return found == controls_.end() ? nullptr : found->second;
 }
 
-std::unique_ptr<ControlState> FormImpl::makeControl(ControlKind) { return std::make_unique<QtControl>(); }
+std::unique_ptr<ControlState> QtForm::makeControl(ControlKind) { return std::make_unique<QtControl>(); }
 
-void FormImpl::create(ControlState& state) {
+void QtForm::create(ControlState& state) {
   auto& control = static_cast<QtControl&>(state);
   if (control.row) {
     createWidget(control);
@@ -192,7 +191,7 @@ void FormImpl::create(ControlState& state) {
   wire(control);
 }
 
-void FormImpl::createWidget(QtControl& control) {
+void QtForm::createWidget(QtControl& control) {
   const ControlRow& row = *control.row;
   QWidget* parent = containerOf(control);
   // The core's font rule; none set anywhere: the toolkit's own, which every widget inherits.
@@ -251,7 +250,7 @@ void FormImpl::createWidget(QtControl& control) {
 }
 
 // The widgets' pointer input, handed to the rules.
-void FormImpl::wire(QtControl& control) {
+void QtForm::wire(QtControl& control) {
   QObject* object = control.object;
   switch (control.kind) {
     case ControlKind::CommandButton:
@@ -302,7 +301,7 @@ void FormImpl::wire(QtControl& control) {
     case ControlKind::Timer:
       QObject::connect(static_cast<FormTimer*>(object), &QTimer::timeout, object, [this, &control] {
         static_cast<FormTimer*>(control.object)->keepPace(control.timer->intervalMs);
-        if (!Runtime::get().ticksHeld) model_.timerDue(control); // a test's held ticks: it ticks them itself
+        if (!QtRuntime::get().ticksHeld) model_.timerDue(control); // a test's held ticks: it ticks them itself
       });
       break;
     default:
@@ -312,7 +311,7 @@ void FormImpl::wire(QtControl& control) {
 
 // The toolkit's chain stays for what it does of its own (the focus of a control that is hidden
 // goes on along it); Tab and Shift+Tab go round the core's.
-void FormImpl::chainTabOrder() {
+void QtForm::chainTabOrder() {
   for (const auto& control : model_.all())
     if (control->row && !takesFocus(control->kind))
       static_cast<QWidget*>(static_cast<QtControl&>(*control).object)->setFocusPolicy(Qt::NoFocus);
@@ -322,7 +321,7 @@ void FormImpl::chainTabOrder() {
   if (!chain.empty()) firstFocus_ = static_cast<QWidget*>(object(chain.front()->name));
 }
 
-void FormImpl::show() {
+void QtForm::show() {
   window_->showMaximized();
   if (firstFocus_) firstFocus_->setFocus(Qt::OtherFocusReason);
   prepareFirstPaint();
@@ -331,7 +330,7 @@ void FormImpl::show() {
 // The window manager frames and maps the window now, and the first paint waits for that. Meanwhile
 // the captions are broken into lines and drawn once into a scratch picture: that loads the font
 // engines and rasterizes the glyphs into their caches, where the first paint finds them.
-void FormImpl::prepareFirstPaint() const {
+void QtForm::prepareFirstPaint() const {
   QImage scratch(1, 1, QImage::Format_RGB32);
   QPainter painter(&scratch);
   auto draw = [&painter](const QWidget& widget, const QString& text) {
@@ -365,27 +364,27 @@ void FormImpl::prepareFirstPaint() const {
 
 // ---- What the rules change, shown -----------------------------------------------------------------
 
-void FormImpl::showCaption(ControlState& label) {
+void QtForm::showCaption(ControlState& label) {
   static_cast<LabelWidget*>(static_cast<QtControl&>(label).object)->setCaption(toQString(label.caption));
 }
 
-void FormImpl::showSelected(ControlState& option) {
+void QtForm::showSelected(ControlState& option) {
   static_cast<OptionButtonWidget*>(static_cast<QtControl&>(option).object)->showSelected(option.selected);
 }
 
-void FormImpl::showVisible(ControlState& control) {
+void QtForm::showVisible(ControlState& control) {
   static_cast<QWidget*>(static_cast<QtControl&>(control).object)->setVisible(control.visible);
 }
 
-void FormImpl::showTop(ControlState& shape, float) {
+void QtForm::showTop(ControlState& shape, float) {
   static_cast<ShapeWidget*>(static_cast<QtControl&>(shape).object)->setTop(shape.top);
 }
 
-void FormImpl::showValue(ControlState& bar) {
+void QtForm::showValue(ControlState& bar) {
   static_cast<ScrollBarWidget*>(static_cast<QtControl&>(bar).object)->showValue(bar.value);
 }
 
-void FormImpl::showHeld(ControlState& state) {
+void QtForm::showHeld(ControlState& state) {
   auto& control = static_cast<QtControl&>(state);
   if (control.kind == ControlKind::VScrollBar) {
     if (control.barHalf == 0) control.repeat->stop();
@@ -397,7 +396,7 @@ void FormImpl::showHeld(ControlState& state) {
 
 // The option that is its group's tab stop takes the focus by Tab too, the others only by a click
 // (hidden ones as well).
-void FormImpl::showTabStops() {
+void QtForm::showTabStops() {
   const std::string focused = focusedName();
   for (const auto& control : model_.all())
     if (control->kind == ControlKind::OptionButton)
@@ -405,38 +404,38 @@ void FormImpl::showTabStops() {
           ->setFocusPolicy(model_.isTabStop(*control, focused) ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-void FormImpl::announce(const std::string& text) { forms::announce(window_.get(), toQString(text)); }
+void QtForm::announce(const std::string& text) { forms::announce(window_.get(), toQString(text)); }
 
 // The text box's text is the line edit's: the student may have typed into it.
-std::string FormImpl::textOf(const ControlState& control) const {
+std::string QtForm::textOf(const ControlState& control) const {
   if (control.kind != ControlKind::TextBox) return control.caption;
   return static_cast<const QLineEdit*>(static_cast<const QtControl&>(control).object)->text().toStdString();
 }
 
-std::string FormImpl::focusedName() const {
+std::string QtForm::focusedName() const {
   const QtControl* focused = controlOf(window_->focusWidget());
   return focused ? std::string(focused->name) : std::string();
 }
 
 // A widget that takes no focus (a test's picture of a held arrow) is left without it.
-void FormImpl::focus(ControlState& control) {
+void QtForm::focus(ControlState& control) {
   auto* widget = static_cast<QWidget*>(static_cast<QtControl&>(control).object);
   if (widget->focusPolicy() != Qt::NoFocus) widget->setFocus(focusReason_);
 }
 
-double FormImpl::now() const {
-  const Runtime& runtime = Runtime::get();
+double QtForm::now() const {
+  const QtRuntime& runtime = QtRuntime::get();
   if (runtime.ticksHeld) return static_cast<double>(runtime.heldClock); // a test's own clock
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void FormImpl::armTimer(ControlState& timer, double firstMs) {
+void QtForm::armTimer(ControlState& timer, double firstMs) {
   static_cast<FormTimer*>(static_cast<QtControl&>(timer).object)->arm(firstMs);
 }
 
-void FormImpl::cancelTimer(ControlState& timer) { static_cast<FormTimer*>(static_cast<QtControl&>(timer).object)->stop(); }
+void QtForm::cancelTimer(ControlState& timer) { static_cast<FormTimer*>(static_cast<QtControl&>(timer).object)->stop(); }
 
-void FormImpl::repeatBar(ControlState& state, double firstMs, double thenMs) {
+void QtForm::repeatBar(ControlState& state, double firstMs, double thenMs) {
   auto& bar = static_cast<QtControl&>(state);
   bar.repeatMs = static_cast<int>(thenMs);
   bar.repeat->start(static_cast<int>(firstMs));
@@ -444,7 +443,7 @@ void FormImpl::repeatBar(ControlState& state, double firstMs, double thenMs) {
 
 // ---- The widgets' input ----------------------------------------------------------------------------
 
-bool FormImpl::keyPressed(QtControl* target, const QKeyEvent& event) {
+bool QtForm::keyPressed(QtControl* target, const QKeyEvent& event) {
   const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
   const bool backtab = event.key() == Qt::Key_Backtab || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier));
   if (plain && (backtab || event.key() == Qt::Key_Tab)) {
@@ -462,12 +461,12 @@ bool FormImpl::keyPressed(QtControl* target, const QKeyEvent& event) {
   return taken;
 }
 
-bool FormImpl::keyReleased(QtControl& target, const QKeyEvent& event) {
+bool QtForm::keyReleased(QtControl& target, const QKeyEvent& event) {
   if (event.isAutoRepeat()) return coreKey(event) == Key::Space && target.keyHeld;
   return model_.keyReleased(target, coreKey(event));
 }
 
-void FormImpl::focusLeft(QtControl& control) {
+void QtForm::focusLeft(QtControl& control) {
   if (control.keyHeld) model_.releaseKey();
 }
 

@@ -1,6 +1,6 @@
-#include "caption_wrap.h"
+#include "runtime/qt/qt_caption_wrap.h"
 
-#include "runtime/core/caption_wrap.h"
+#include "runtime/core/caption_wrap_rule.h"
 
 namespace forms {
 

@@ -1,9 +1,8 @@
-#include "runtime_state.h"
+#include "runtime/qt/runtime.h"
 
 #include "runtime/core/message_box.h"
-
-#include "form_impl.h"
-#include "geometry.h"
+#include "runtime/qt/geometry.h"
+#include "runtime/qt/qt_form.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,22 +25,22 @@ QMessageBox::Icon toolkitIcon(MessageIcon icon) {
 
 } // namespace
 
-Runtime& Runtime::get() {
-  static Runtime runtime;
+QtRuntime& QtRuntime::get() {
+  static QtRuntime runtime;
   return runtime;
 }
 
-Program& Program::current() { return Runtime::get(); }
+Program& Program::current() { return QtRuntime::get(); }
 
-int Runtime::showMessage(std::string_view prompt, int flags, std::string_view title) const {
+int QtRuntime::showMessage(std::string_view prompt, int flags, std::string_view title) const {
   if (messageBox) return messageBox(prompt, flags, title);
   QMessageBox box(toolkitIcon(messageIcon(flags)), toQString(title), toQString(prompt), QMessageBox::Ok, messageParent());
   box.exec();
   return kMessageAnswer;
 }
 
-void Runtime::end(const RuntimeError& error) {
-  for (FormImpl* form : forms_) form->stopTimers();
+void QtRuntime::end(const RuntimeError& error) {
+  for (QtForm* form : forms_) form->stopTimers();
   if (errorReport) {
     errorReport(error.what());
   } else {
@@ -52,17 +51,17 @@ void Runtime::end(const RuntimeError& error) {
   QCoreApplication::exit(1);
 }
 
-QWidget* Runtime::messageParent() const {
+QWidget* QtRuntime::messageParent() const {
   if (QWidget* active = QApplication::activeWindow()) return active;
   return forms_.empty() ? nullptr : forms_.front()->window();
 }
 
-void Runtime::attach(FormImpl* form) { forms_.push_back(form); }
+void QtRuntime::attach(QtForm* form) { forms_.push_back(form); }
 
-void Runtime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+void QtRuntime::detach(QtForm* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
 
 int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
-  return Runtime::get().showMessage(prompt, flags, title);
+  return QtRuntime::get().showMessage(prompt, flags, title);
 }
 
 } // namespace forms
