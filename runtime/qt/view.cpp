@@ -4,7 +4,7 @@
 
 #include "runtime/qt/qt_form.h"
 
-#include "runtime/qt/accessibility.h"
+#include "runtime/qt/announcement.h"
 #include "runtime/qt/form_timer.h"
 #include "runtime/qt/geometry.h"
 #include "runtime/qt/label_widget.h"
