@@ -52,6 +52,9 @@ class FormModel {
   bool contains(std::string_view name) const { return controls_.contains(name); }
   const std::vector<std::unique_ptr<ControlState>>& all() const { return all_; }
   const std::vector<const ControlRow*>& chain() const { return chain_; }
+  // The control that has the focus when the window is first shown: the first stop of the tab
+  // chain; nullptr for a window without one.
+  ControlState* startFocus() const;
 
   template <class Control, class Access>
   auto step(std::string_view name, ControlKind kind, const char* property, Access access) {

@@ -227,7 +227,7 @@ void QtForm::chainTabOrder() {
   const std::vector<const ControlRow*>& chain = model_.chain();
   for (std::size_t i = 1; i < chain.size(); ++i)
     QWidget::setTabOrder(static_cast<QWidget*>(object(chain[i - 1]->name)), static_cast<QWidget*>(object(chain[i]->name)));
-  if (!chain.empty()) firstFocus_ = static_cast<QWidget*>(object(chain.front()->name));
+  if (const auto* first = static_cast<QtControl*>(model_.startFocus())) firstFocus_ = static_cast<QWidget*>(first->object);
 }
 
 void QtForm::show() {

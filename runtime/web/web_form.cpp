@@ -145,7 +145,7 @@ void WebForm::repeatBar(ControlState& bar, double firstMs, double thenMs) {
 
 void WebForm::show() {
   shownForm = this;
-  if (!model_.chain().empty()) page::focusAtStart(model_.chain().front()->name);
+  if (const ControlState* first = model_.startFocus()) page::focusAtStart(first->name);
   showTabStops();
 }
 

@@ -574,6 +574,7 @@ TEST(Model, TheStartStateIsTheLayoutsAndABadContainerIsRefused) {
   EXPECT_EQ(at("Left").container, "Group");
   EXPECT_EQ(model.groupOf(at("Left")).size(), 3u);
   ASSERT_EQ(model.chain().size(), 5u); // the hidden text box is no stop
+  EXPECT_EQ(model.startFocus(), &at("Left")); // the chain's first, whichever option is selected
   EXPECT_EQ(model.at(model.control("Clock")->index), model.control("Clock"));
   EXPECT_EQ(model.at(99), nullptr);
 
@@ -583,6 +584,7 @@ TEST(Model, TheStartStateIsTheLayoutsAndABadContainerIsRefused) {
   RecordingView other;
   FormModel refused(bad, other, program());
   EXPECT_THROW(refused.build(), std::invalid_argument);
+  EXPECT_EQ(refused.startFocus(), nullptr); // no chain, nothing to focus
   EXPECT_THROW(model.on("Nothing", Event::Click, [] {}), std::invalid_argument);
   EXPECT_THROW(model.on("Readout", Event::Change, [] {}), std::invalid_argument);
 }
