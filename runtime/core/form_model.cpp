@@ -257,6 +257,10 @@ void FormModel::releaseKey() {
   view_.showHeld(*held);
 }
 
+void FormModel::focusLeft(ControlState& control) {
+  if (control.keyHeld) releaseKey();
+}
+
 bool FormModel::tab(bool backwards) {
   releaseKey();
   const std::string focused = view_.focusedName();

@@ -88,6 +88,8 @@ class FormModel {
   // moves it; false when there is nothing to press.
   bool press(ControlState& target);
   void doubleClicked(ControlState& target);
+  // The focus left the control: held down by Space, it is let go without a click.
+  void focusLeft(ControlState& control);
   // A pointer's left button on a label or a frame, at `ms` of the event's clock and at a place in
   // the control, in pixels: a press that comes on the same control within the platform's double-click
   // time and reach of the one before is a double click; a release inside the control that the press

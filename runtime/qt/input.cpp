@@ -31,7 +31,7 @@ bool FormInput::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
       if (QtControl* control = form_.controlOf(watched)) {
-        if (event->type() == QEvent::FocusOut) form_.focusLeft(*control);
+        if (event->type() == QEvent::FocusOut) form_.model().focusLeft(*control);
         form_.showTabStops(); // the focused option is its group's tab stop
       }
       return false;
@@ -121,10 +121,6 @@ bool QtForm::keyPressed(QtControl* target, const QKeyEvent& event) {
 bool QtForm::keyReleased(QtControl& target, const QKeyEvent& event) {
   if (event.isAutoRepeat()) return coreKey(event) == Key::Space && target.keyHeld;
   return model_.keyReleased(target, coreKey(event));
-}
-
-void QtForm::focusLeft(QtControl& control) {
-  if (control.keyHeld) model_.releaseKey();
 }
 
 } // namespace forms

@@ -85,7 +85,6 @@ class QtForm : public FormView {
   // The widgets' input (FormInput and the widgets' signals, input.cpp).
   bool keyPressed(QtControl* target, const QKeyEvent& event); // true when taken; target nullptr: the window
   bool keyReleased(QtControl& target, const QKeyEvent& event);
-  void focusLeft(QtControl& control);
 
  private:
   void createWidget(QtControl& control);

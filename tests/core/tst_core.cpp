@@ -615,6 +615,14 @@ TEST(Model, InputByTheCoresRules) {
          t.model.keyReleased(t.at("Go"), Key::Space);
        },
        "held Go 1; held Go 0; click Go"},
+      {"the focus leaving the button held by Space lets it go without a click, leaving another does not",
+       [](Bench& t) {
+         t.model.key(t.at("Go"), Key::Space, false);
+         t.model.focusLeft(t.at("Right"));
+         t.model.focusLeft(t.at("Go"));
+         t.model.keyReleased(t.at("Go"), Key::Space);
+       },
+       "held Go 1; held Go 0"},
       {"an arrow lets go of a held option and moves the focus without selecting",
        [](Bench& t) {
          t.model.key(t.at("Right"), Key::Space, false);
