@@ -4,6 +4,9 @@
 // controls' state and what input does to it are the core's FormModel; the widgets show it and hand
 // the user's input to it: the widgets' own rules (a radio button's exclusivity, a scroll bar's step
 // and repeat, a button's Space, the toolkit's tab chain, a timer's pace) are not used.
+//
+// Its files by job: window.cpp builds the window and its widgets and shows it, view.cpp holds the
+// view's hooks, input.cpp the widgets' keys, pointer and signals, turned into the model's input.
 
 #include "runtime/core/form_model.h"
 #include "runtime/forms_runtime.h"
@@ -60,7 +63,7 @@ class QtForm : public FormView {
   // The control that a toolkit object shows, or nullptr.
   QtControl* controlOf(const QObject* object) const;
 
-  // What the form's rules change, shown.
+  // What the form's rules change, shown (view.cpp; the making of the widgets: window.cpp).
   std::unique_ptr<ControlState> makeControl(ControlKind kind) override;
   void create(ControlState& control) override;
   void showCaption(ControlState& label) override;
@@ -79,10 +82,9 @@ class QtForm : public FormView {
   void cancelTimer(ControlState& timer) override;
   void repeatBar(ControlState& bar, double firstMs, double thenMs) override;
 
-  // The widgets' input (FormInput and the widgets' signals).
+  // The widgets' input (FormInput and the widgets' signals, input.cpp).
   bool keyPressed(QtControl* target, const QKeyEvent& event); // true when taken; target nullptr: the window
   bool keyReleased(QtControl& target, const QKeyEvent& event);
-  void focusLeft(QtControl& control);
 
  private:
   void createWidget(QtControl& control);

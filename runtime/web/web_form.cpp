@@ -1,5 +1,5 @@
-// The view of a Form on the page: what the form's rules change, shown on the elements that
-// form_elements.cpp builds, and the page's events handed to the rules.
+// The view of a Form on the page: the window shown, and what the form's rules change, shown on the
+// elements that form_elements.cpp builds; the page's events are input.cpp's.
 
 #include "runtime/web/web_form.h"
 
@@ -35,6 +35,12 @@ WebForm::~WebForm() {
   stopTimers();
   WebRuntime::get().detach(this);
   if (shownForm == this) shownForm = nullptr;
+}
+
+void WebForm::show() {
+  shownForm = this;
+  if (const ControlState* first = model_.startFocus()) page::focusAtStart(first->name);
+  showTabStops();
 }
 
 void WebForm::announce(const std::string& text) {
@@ -139,67 +145,6 @@ void WebForm::cancelTimer(ControlState& timer) { page::cancelTimer(timer.index);
 
 void WebForm::repeatBar(ControlState& bar, double firstMs, double thenMs) {
   page::repeatBar(bar.index, bar.barHalf > 0, firstMs, thenMs);
-}
-
-// ---- The page's events -------------------------------------------------------------------------------
-
-void WebForm::show() {
-  shownForm = this;
-  if (!model_.chain().empty()) page::focusAtStart(model_.chain().front()->name);
-  showTabStops();
-}
-
-void WebForm::clicked(int index) {
-  if (WebControl* target = at(index)) model_.clicked(*target);
-}
-
-void WebForm::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
-  if (WebControl* target = at(index)) model_.pointerPressed(*target, ms, x, y, reach);
-}
-
-void WebForm::pointerReleased(int index, bool inside) {
-  if (WebControl* target = at(index)) model_.pointerReleased(*target, inside);
-}
-
-bool WebForm::key(int index, Key key, bool autoRepeat) {
-  WebControl* target = at(index);
-  return target && model_.key(*target, key, autoRepeat);
-}
-
-bool WebForm::keyReleased(int index, Key key) {
-  WebControl* target = at(index);
-  return target && model_.keyReleased(*target, key);
-}
-
-void WebForm::releaseHeld() { model_.releaseKey(); }
-
-bool WebForm::tab(bool backwards) { return model_.tab(backwards); }
-
-void WebForm::barPressed(int index, bool upper) {
-  if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
-}
-
-void WebForm::wheelNotch(int index, bool up) {
-  if (WebControl* bar = at(index)) model_.wheel(*bar, up ? kWheelNotch : -kWheelNotch);
-}
-
-// The half that is held is the model's: a repeat that comes after its release steps nothing.
-void WebForm::barRepeatDue(int index, bool) {
-  if (WebControl* bar = at(index)) model_.barRepeatDue(*bar);
-}
-
-bool WebForm::repeatHeldBar() { return model_.repeatHeldBar(); }
-
-void WebForm::barPointer(int index, int half) {
-  if (WebControl* bar = at(index)) model_.barPointer(*bar, half);
-}
-
-void WebForm::barReleased(int index) {
-  if (WebControl* bar = at(index)) model_.barReleased(*bar);
-}
-
-void WebForm::timerDue(int index) {
-  if (WebControl* timer = at(index)) model_.timerDue(*timer);
 }
 
 } // namespace forms

@@ -69,7 +69,7 @@ class WebForm : public FormView {
   void cancelTimer(ControlState& timer) override;
   void repeatBar(ControlState& bar, double firstMs, double thenMs) override;
 
-  // The page's events, by the control's number.
+  // The page's events, by the control's number (input.cpp).
   void clicked(int index);
   void pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach); // a label's or frame's
   void pointerReleased(int index, bool inside);

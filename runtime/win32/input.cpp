@@ -141,7 +141,7 @@ LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, 
     default: break;
   }
   if (message == WM_SETFOCUS) lastFocused_ = control.name;
-  if (message == WM_KILLFOCUS && control.keyHeld) model_.releaseKey(); // Space let go elsewhere
+  if (message == WM_KILLFOCUS) model_.focusLeft(control); // Space let go elsewhere
   if (const std::optional<LRESULT> painted = paintMessage(control, message, w, l)) return *painted;
   if (kind == ControlKind::TextBox) {
     switch (message) {

@@ -58,8 +58,8 @@ void Win32Form::showSelected(ControlState& state) {
 }
 
 void Win32Form::showVisible(ControlState& state) {
+  // (the focus of a control hidden is gone on already, by the form's rule: FormModel::setVisible)
   auto& control = static_cast<Win32Control&>(state);
-  if (!control.visible && GetFocus() == control.window) tab(false);
   ShowWindow(control.window, control.visible ? SW_SHOWNA : SW_HIDE);
 }
 

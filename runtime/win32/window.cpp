@@ -271,8 +271,7 @@ void Win32Form::show() {
   shownForm = this;
   // The first tab stop is the one to have the focus once the window is active, however soon the
   // system activates it.
-  const auto& chain = model_.chain();
-  Win32Control* first = chain.empty() ? nullptr : control(chain.front()->name);
+  auto* first = static_cast<Win32Control*>(model_.startFocus());
   if (first) lastFocused_ = first->name;
   ShowWindow(window_, SW_SHOWMAXIMIZED);
   if (first && GetActiveWindow() == window_) focus(*first);

@@ -574,6 +574,7 @@ TEST(Model, TheStartStateIsTheLayoutsAndABadContainerIsRefused) {
   EXPECT_EQ(at("Left").container, "Group");
   EXPECT_EQ(model.groupOf(at("Left")).size(), 3u);
   ASSERT_EQ(model.chain().size(), 5u); // the hidden text box is no stop
+  EXPECT_EQ(model.startFocus(), &at("Left")); // the chain's first, whichever option is selected
   EXPECT_EQ(model.at(model.control("Clock")->index), model.control("Clock"));
   EXPECT_EQ(model.at(99), nullptr);
 
@@ -583,6 +584,7 @@ TEST(Model, TheStartStateIsTheLayoutsAndABadContainerIsRefused) {
   RecordingView other;
   FormModel refused(bad, other, program());
   EXPECT_THROW(refused.build(), std::invalid_argument);
+  EXPECT_EQ(refused.startFocus(), nullptr); // no chain, nothing to focus
   EXPECT_THROW(model.on("Nothing", Event::Click, [] {}), std::invalid_argument);
   EXPECT_THROW(model.on("Readout", Event::Change, [] {}), std::invalid_argument);
 }
@@ -613,6 +615,14 @@ TEST(Model, InputByTheCoresRules) {
          t.model.keyReleased(t.at("Go"), Key::Space);
        },
        "held Go 1; held Go 0; click Go"},
+      {"the focus leaving the button held by Space lets it go without a click, leaving another does not",
+       [](Bench& t) {
+         t.model.key(t.at("Go"), Key::Space, false);
+         t.model.focusLeft(t.at("Right"));
+         t.model.focusLeft(t.at("Go"));
+         t.model.keyReleased(t.at("Go"), Key::Space);
+       },
+       "held Go 1; held Go 0"},
       {"an arrow lets go of a held option and moves the focus without selecting",
        [](Bench& t) {
          t.model.key(t.at("Right"), Key::Space, false);

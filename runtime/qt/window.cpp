@@ -1,3 +1,7 @@
+// The form's window built: the top-level widget and a widget of its kind for each control, at the
+// layout's pixels, in its fonts and colours, stacked in the layout's drawing order, named for a
+// screen reader and chained in the core's tab order; and the window shown, its first paint prepared.
+
 #include "runtime/qt/qt_form.h"
 
 #include "runtime/core/layout_order.h"
@@ -6,6 +10,7 @@
 #include "runtime/qt/accessibility.h"
 #include "runtime/qt/command_button_widget.h"
 #include "runtime/qt/embedded_fonts.h"
+#include "runtime/qt/form_input.h"
 #include "runtime/qt/form_timer.h"
 #include "runtime/qt/frame_widget.h"
 #include "runtime/qt/geometry.h"
@@ -13,7 +18,6 @@
 #include "runtime/qt/label_widget.h"
 #include "runtime/qt/line_widget.h"
 #include "runtime/qt/option_button_widget.h"
-#include "runtime/qt/qt_keys.h"
 #include "runtime/qt/scroll_bar_widget.h"
 #include "runtime/qt/shape_widget.h"
 #include "runtime/qt/style_over_application.h"
@@ -23,20 +27,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QResource>
-#include <QStyleHints>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -71,35 +69,6 @@ QIcon embeddedIcon(std::string_view name) {
 }
 
 } // namespace
-
-// The keys, the focus leaving and the Tab key of every control's widget and of the window, before the
-// toolkit's own handling: what the rules take never reaches the widget.
-class FormInput : public QObject {
- public:
-  explicit FormInput(QtForm& form) : form_(form) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::KeyPress:
-        return form_.keyPressed(form_.controlOf(watched), *static_cast<QKeyEvent*>(event));
-      case QEvent::KeyRelease:
-        if (QtControl* control = form_.controlOf(watched)) return form_.keyReleased(*control, *static_cast<QKeyEvent*>(event));
-        return false;
-      case QEvent::FocusIn:
-      case QEvent::FocusOut:
-        if (QtControl* control = form_.controlOf(watched)) {
-          if (event->type() == QEvent::FocusOut) form_.focusLeft(*control);
-          form_.showTabStops(); // the focused option is its group's tab stop
-        }
-        return false;
-      default:
-        return false;
-    }
-  }
-
- private:
-  QtForm& form_;
-};
 
 QtForm::QtForm(const FormLayout& layout)
     : layout_(layout), window_(std::make_unique<QWidget>()), model_(layout, *this, QtRuntime::get()),
@@ -249,66 +218,6 @@ void QtForm::createWidget(QtControl& control) {
   control.object = widget;
 }
 
-// The widgets' pointer input, handed to the rules.
-void QtForm::wire(QtControl& control) {
-  QObject* object = control.object;
-  switch (control.kind) {
-    case ControlKind::CommandButton:
-    case ControlKind::OptionButton: // a press let go over it, or an assistive tool's press
-      QObject::connect(static_cast<QAbstractButton*>(object), &QAbstractButton::clicked, object,
-                       [this, &control] { model_.clicked(control); });
-      if (control.kind != ControlKind::OptionButton) break;
-      // An option toggled from elsewhere (an assistive tool) is selected as a click selects it; it
-      // is not cleared so.
-      QObject::connect(static_cast<OptionButtonWidget*>(object), &OptionButtonWidget::selectionAsked, object,
-                       [this, &control](bool selected) {
-                         showSelected(control);
-                         if (selected) model_.clicked(control);
-                       });
-      break;
-    case ControlKind::Label:
-    case ControlKind::Frame: {
-      auto* clickable = static_cast<ClickableWidget*>(object);
-      QObject::connect(clickable, &ClickableWidget::pressed, clickable, [this, &control](double ms, QPoint at) {
-        const QStyleHints& hints = *QGuiApplication::styleHints(); // the desktop's setting
-        const int reach = hints.mouseDoubleClickDistance();
-        model_.pointerPressed(control, ms, at.x(), at.y(), {static_cast<double>(hints.mouseDoubleClickInterval()), reach, reach});
-      });
-      QObject::connect(clickable, &ClickableWidget::released, clickable,
-                       [this, &control](bool inside) { model_.pointerReleased(control, inside); });
-      break;
-    }
-    case ControlKind::VScrollBar: {
-      auto* bar = static_cast<ScrollBarWidget*>(object);
-      QObject::connect(bar, &ScrollBarWidget::halfPressed, bar, [this, &control](bool upper) { model_.barPressed(control, upper); });
-      QObject::connect(bar, &ScrollBarWidget::pointerMoved, bar,
-                       [this, &control](int half) { model_.barPointer(control, half); });
-      QObject::connect(bar, &ScrollBarWidget::released, bar, [this, &control] { model_.barReleased(control); });
-      QObject::connect(bar, &ScrollBarWidget::wheeled, bar, [this, &control](int delta) { model_.wheel(control, delta); });
-      // A value from elsewhere (its menu, an assistive tool) goes by the rules too.
-      QObject::connect(bar, &ScrollBarWidget::valueAsked, bar, [this, &control](int value) {
-        model_.scrollTo(control, value);
-        showValue(control); // what the rules did not take goes back
-      });
-      control.repeat = new QTimer(bar);
-      control.repeat->setTimerType(Qt::PreciseTimer);
-      QObject::connect(control.repeat, &QTimer::timeout, bar, [this, &control] {
-        control.repeat->setInterval(control.repeatMs);
-        model_.barRepeatDue(control);
-      });
-      break;
-    }
-    case ControlKind::Timer:
-      QObject::connect(static_cast<FormTimer*>(object), &QTimer::timeout, object, [this, &control] {
-        static_cast<FormTimer*>(control.object)->keepPace(control.timer->intervalMs);
-        if (!QtRuntime::get().ticksHeld) model_.timerDue(control); // a test's held ticks: it ticks them itself
-      });
-      break;
-    default:
-      break;
-  }
-}
-
 // The toolkit's chain stays for what it does of its own (the focus of a control that is hidden
 // goes on along it); Tab and Shift+Tab go round the core's.
 void QtForm::chainTabOrder() {
@@ -318,7 +227,7 @@ void QtForm::chainTabOrder() {
   const std::vector<const ControlRow*>& chain = model_.chain();
   for (std::size_t i = 1; i < chain.size(); ++i)
     QWidget::setTabOrder(static_cast<QWidget*>(object(chain[i - 1]->name)), static_cast<QWidget*>(object(chain[i]->name)));
-  if (!chain.empty()) firstFocus_ = static_cast<QWidget*>(object(chain.front()->name));
+  if (const auto* first = static_cast<QtControl*>(model_.startFocus())) firstFocus_ = static_cast<QWidget*>(first->object);
 }
 
 void QtForm::show() {
@@ -360,114 +269,6 @@ void QtForm::prepareFirstPaint() const {
         break;
     }
   }
-}
-
-// ---- What the rules change, shown -----------------------------------------------------------------
-
-void QtForm::showCaption(ControlState& label) {
-  static_cast<LabelWidget*>(static_cast<QtControl&>(label).object)->setCaption(toQString(label.caption));
-}
-
-void QtForm::showSelected(ControlState& option) {
-  static_cast<OptionButtonWidget*>(static_cast<QtControl&>(option).object)->showSelected(option.selected);
-}
-
-void QtForm::showVisible(ControlState& control) {
-  static_cast<QWidget*>(static_cast<QtControl&>(control).object)->setVisible(control.visible);
-}
-
-void QtForm::showTop(ControlState& shape, float) {
-  static_cast<ShapeWidget*>(static_cast<QtControl&>(shape).object)->setTop(shape.top);
-}
-
-void QtForm::showValue(ControlState& bar) {
-  static_cast<ScrollBarWidget*>(static_cast<QtControl&>(bar).object)->showValue(bar.value);
-}
-
-void QtForm::showHeld(ControlState& state) {
-  auto& control = static_cast<QtControl&>(state);
-  if (control.kind == ControlKind::VScrollBar) {
-    if (control.barHalf == 0) control.repeat->stop();
-    static_cast<ScrollBarWidget*>(control.object)->showHeld(control.barAway ? 0 : control.barHalf, control.barHalf);
-    return;
-  }
-  static_cast<QAbstractButton*>(control.object)->setDown(control.keyHeld);
-}
-
-// The option that is its group's tab stop takes the focus by Tab too, the others only by a click
-// (hidden ones as well).
-void QtForm::showTabStops() {
-  const std::string focused = focusedName();
-  for (const auto& control : model_.all())
-    if (control->kind == ControlKind::OptionButton)
-      static_cast<QWidget*>(static_cast<QtControl&>(*control).object)
-          ->setFocusPolicy(model_.isTabStop(*control, focused) ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void QtForm::announce(const std::string& text) { forms::announce(window_.get(), toQString(text)); }
-
-// The text box's text is the line edit's: the student may have typed into it.
-std::string QtForm::textOf(const ControlState& control) const {
-  if (control.kind != ControlKind::TextBox) return control.caption;
-  return static_cast<const QLineEdit*>(static_cast<const QtControl&>(control).object)->text().toStdString();
-}
-
-std::string QtForm::focusedName() const {
-  const QtControl* focused = controlOf(window_->focusWidget());
-  return focused ? std::string(focused->name) : std::string();
-}
-
-// A widget that takes no focus (a test's picture of a held arrow) is left without it.
-void QtForm::focus(ControlState& control) {
-  auto* widget = static_cast<QWidget*>(static_cast<QtControl&>(control).object);
-  if (widget->focusPolicy() != Qt::NoFocus) widget->setFocus(focusReason_);
-}
-
-double QtForm::now() const {
-  const QtRuntime& runtime = QtRuntime::get();
-  if (runtime.ticksHeld) return static_cast<double>(runtime.heldClock); // a test's own clock
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void QtForm::armTimer(ControlState& timer, double firstMs) {
-  static_cast<FormTimer*>(static_cast<QtControl&>(timer).object)->arm(firstMs);
-}
-
-void QtForm::cancelTimer(ControlState& timer) { static_cast<FormTimer*>(static_cast<QtControl&>(timer).object)->stop(); }
-
-void QtForm::repeatBar(ControlState& state, double firstMs, double thenMs) {
-  auto& bar = static_cast<QtControl&>(state);
-  bar.repeatMs = static_cast<int>(thenMs);
-  bar.repeat->start(static_cast<int>(firstMs));
-}
-
-// ---- The widgets' input ----------------------------------------------------------------------------
-
-bool QtForm::keyPressed(QtControl* target, const QKeyEvent& event) {
-  const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-  const bool backtab = event.key() == Qt::Key_Backtab || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier));
-  if (plain && (backtab || event.key() == Qt::Key_Tab)) {
-    focusReason_ = backtab ? Qt::BacktabFocusReason : Qt::TabFocusReason;
-    model_.tab(backtab);
-    focusReason_ = Qt::OtherFocusReason;
-    return true;
-  }
-  if (!target) return false;
-  const Key key = coreKey(event);
-  // The arrows move the focus within an option group as Tab and Shift+Tab would.
-  focusReason_ = key == Key::Left || key == Key::Up ? Qt::BacktabFocusReason : Qt::TabFocusReason;
-  const bool taken = model_.key(*target, key, event.isAutoRepeat());
-  focusReason_ = Qt::OtherFocusReason;
-  return taken;
-}
-
-bool QtForm::keyReleased(QtControl& target, const QKeyEvent& event) {
-  if (event.isAutoRepeat()) return coreKey(event) == Key::Space && target.keyHeld;
-  return model_.keyReleased(target, coreKey(event));
-}
-
-void QtForm::focusLeft(QtControl& control) {
-  if (control.keyHeld) model_.releaseKey();
 }
 
 } // namespace forms
