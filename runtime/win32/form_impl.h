@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,12 @@ struct Win32Control : ControlState {
   UINT repeatMs = 0;     // scroll bar: the pace of its repeat while held
 };
 
+// A shape's pixels with its outline, which is centred on its edge: left, top, width, height.
+RECT shapeBox(const ShapeRow& row, float top);
+
+// Its jobs, a file each: building, placing and showing the window (window.cpp), the view's hooks
+// and the timers' pulse (view.cpp), the window procedures and keys (input.cpp), and the painting
+// (look.cpp).
 class FormImpl : public FormView {
  public:
   explicit FormImpl(const FormLayout& layout);
@@ -101,8 +108,12 @@ class FormImpl : public FormView {
   RECT placeOf(const Win32Control& control) const;
   void place(bool moved); // every window at the scale
   void applyAccessibility();
+  void rescale(UINT dpi, const RECT& suggested);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   LRESULT handleControl(Win32Control& control, UINT message, WPARAM w, LPARAM l);
+  // The messages that draw a window or change what it shows, answered; std::nullopt for the others.
+  std::optional<LRESULT> paintMessage(UINT message, WPARAM w, LPARAM l);
+  std::optional<LRESULT> paintMessage(Win32Control& control, UINT message, WPARAM w, LPARAM l);
   Colour backgroundOf(const Win32Control& control) const; // what the first frame shows of it
   void paintWindow(HDC dc, const RECT& area);
   void paintControl(Win32Control& control, HDC dc);
