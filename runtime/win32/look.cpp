@@ -28,8 +28,10 @@ int deviceScale(double scale) { return scale >= 1.75 ? 2 : 1; }
 
 // A paint's area drawn into a bitmap first and copied at once, so that nothing flickers. The
 // bitmap is kept for the next paint, as large as the largest area painted so far up to a bound
-// (the ball's few rectangles at each move of a fall); a larger one (the whole window at first) is
-// made for that paint alone, so that an idle program holds no copy of its window.
+// (the ball's few rectangles at each move of a fall). A larger area (the whole window at first) is
+// drawn through it in bands of whole rows, one after the other: a bitmap of the whole window, made
+// for one paint and freed, would stay with the process's memory allocator (under Wine, 4 MB of the
+// idle program's memory).
 class BackBuffer {
  public:
   ~BackBuffer() {
@@ -40,30 +42,24 @@ class BackBuffer {
   template <class Paint>
   void paint(HDC target, const RECT& area, Paint draw) {
     const LONG width = std::max<LONG>(1, area.right - area.left), height = std::max<LONG>(1, area.bottom - area.top);
-    const bool kept = static_cast<long long>(width) * height <= kKeptPixels;
+    const LONG band = std::clamp<LONG>(static_cast<LONG>(kKeptPixels / width), 1, height);
     if (!dc_) dc_ = CreateCompatibleDC(target);
-    HBITMAP bitmap = bitmap_;
-    if (!kept || !bitmap_ || size_.cx < width || size_.cy < height) {
-      const SIZE size = kept ? SIZE{std::max(width, size_.cx), std::max(height, size_.cy)} : SIZE{width, height};
-      bitmap = CreateCompatibleBitmap(target, size.cx, size.cy);
-      if (kept) {
-        if (bitmap_) {
-          SelectObject(dc_, bitmap);
-          DeleteObject(bitmap_);
-        }
-        bitmap_ = bitmap;
-        size_ = size;
-      }
+    if (!bitmap_ || size_.cx < width || size_.cy < band) {
+      SIZE size{std::max(width, size_.cx), std::max(band, size_.cy)};
+      if (static_cast<long long>(size.cx) * size.cy > kKeptPixels) size = {width, band};
+      HBITMAP bitmap = CreateCompatibleBitmap(target, size.cx, size.cy);
+      SelectObject(dc_, bitmap);
+      if (bitmap_) DeleteObject(bitmap_);
+      bitmap_ = bitmap;
+      size_ = size;
     }
-    const HGDIOBJ before = SelectObject(dc_, bitmap);
-    SetWindowOrgEx(dc_, area.left, area.top, nullptr); // the area's pixels at the bitmap's corner
-    draw(dc_);
-    SetWindowOrgEx(dc_, 0, 0, nullptr);
-    SelectClipRgn(dc_, nullptr);
-    BitBlt(target, area.left, area.top, width, height, dc_, 0, 0, SRCCOPY);
-    if (!kept) {
-      SelectObject(dc_, before);
-      DeleteObject(bitmap);
+    SelectObject(dc_, bitmap_);
+    for (LONG top = area.top; top < area.top + height; top += band) {
+      SetWindowOrgEx(dc_, area.left, top, nullptr); // the band's pixels at the bitmap's corner
+      draw(dc_);
+      SetWindowOrgEx(dc_, 0, 0, nullptr);
+      SelectClipRgn(dc_, nullptr);
+      BitBlt(target, area.left, top, width, std::min(band, area.top + height - top), dc_, 0, 0, SRCCOPY);
     }
   }
 

@@ -17,7 +17,7 @@ add_library(forms_win32 STATIC
   win32/view.cpp
   win32/window.cpp
 )
-target_link_libraries(forms_win32 PUBLIC forms_core comctl32 winmm oleacc ole32 uuid dwrite)
+target_link_libraries(forms_win32 PUBLIC forms_core comctl32 oleacc ole32 uuid dwrite)
 target_compile_options(forms_win32 PRIVATE -Wall -Wextra)
 # Unicode throughout: the wide functions, and the entry that takes the command line in UTF-16.
 # Windows 7's functions alone, as its headers declare them: a newer one is looked up at run time
