@@ -7,8 +7,9 @@
 #   make test-sanitize  only the sanitizer part of make test
 #   make package        builds the Debian package build/stokes-bench_<version>_<arch>.deb and checks it
 #                       with lintian
-#   make perf           builds the benchmarks and measures against the toolkit's floor, and the browser
-#                       page against its hand-written floor page (a few minutes)
+#   make perf           builds the benchmarks and measures against the toolkit's floor, the browser
+#                       page against its hand-written floor page and the Windows program against a
+#                       plain Win32 form of its window under Wine (about ten minutes)
 #   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
 #   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
 #   make reference-pictures  draws the window's reference pictures anew into tests/reference/, and
@@ -51,13 +52,14 @@ package: package-deps build
 	cd $(BUILD) && cpack -G DEB
 	lintian --fail-on error $(BUILD)/stokes-bench_*.deb
 
-perf: all-deps web
+perf: all-deps web windows
 	cmake --preset default -DSTOKES_BUILD_PERF=ON
 	cmake --build $(BUILD) --target perf-programs
+	cmake --build --preset windows --target floor-win32
 	perf/run $(BUILD)
 
 soak: test-deps build
-	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_model
+	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/bench/tst_model
 
 fuzz: test-deps
 	scripts/fuzz $(FUZZ_SECONDS)

@@ -6,9 +6,9 @@
 // the control, the kind asked for and the property. The floating-point status flags are cleared
 // when a step is done, so that the status check after an addition sees only what came after it.
 
+#include "runtime/core/floating_point_status.h"
 #include "runtime/forms_runtime.h"
 
-#include <cfenv>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -46,7 +46,7 @@ class ControlTable {
   auto step(std::string_view name, ControlKind kind, const char* property, Access access) const {
     Object& object = *static_cast<Object*>(fetch(name, kind, property));
     struct ClearStatus {
-      ~ClearStatus() { std::feclearexcept(FE_ALL_EXCEPT); }
+      ~ClearStatus() { clearFloatingPointStatus(); }
     } clearStatus;
     return access(object);
   }

@@ -2,9 +2,9 @@
 // result pass through volatile variables so that the compiler cannot move the operation past the
 // test of the status flags.
 
+#include "runtime/core/floating_point_status.h"
 #include "runtime/forms_runtime.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace forms {
@@ -16,7 +16,7 @@ namespace {
 
 #if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
 void checkFloatingPointStatus() {
-  const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  const int raised = floatingPointStatus(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   if (raised == 0) return;
   fail((raised & FE_INVALID) ? "недопустимая операция" : (raised & FE_DIVBYZERO) ? "деление на ноль" : "переполнение");
 }

@@ -18,6 +18,8 @@ ControlState* FormModel::at(int index) const {
   return index >= 0 && index < static_cast<int>(all_.size()) ? all_[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
+ControlState* FormModel::startFocus() const { return chain_.empty() ? nullptr : control(chain_.front()->name); }
+
 ControlState& FormModel::add(std::string_view name, ControlKind kind, std::string_view container) {
   std::unique_ptr<ControlState> control = view_.makeControl(kind);
   control->index = static_cast<int>(all_.size());
@@ -265,6 +267,10 @@ void FormModel::releaseKey() {
   if (!held) return;
   held->keyHeld = false;
   view_.showHeld(*held);
+}
+
+void FormModel::focusLeft(ControlState& control) {
+  if (control.keyHeld) releaseKey();
 }
 
 bool FormModel::tab(bool backwards) {

@@ -7,7 +7,6 @@
 // scroll bar's steps and its repeat while held, and the timers' pace. What the rules change is
 // shown by the backend through its FormView.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/announcements.h"
 #include "runtime/core/control_state.h"
 #include "runtime/core/control_table.h"
@@ -15,6 +14,7 @@
 #include "runtime/core/keyboard.h"
 #include "runtime/core/option_group.h"
 #include "runtime/core/program.h"
+#include "runtime/forms_runtime.h"
 
 #include <functional>
 #include <memory>
@@ -52,6 +52,9 @@ class FormModel {
   bool contains(std::string_view name) const { return controls_.contains(name); }
   const std::vector<std::unique_ptr<ControlState>>& all() const { return all_; }
   const std::vector<const ControlRow*>& chain() const { return chain_; }
+  // The control that has the focus when the window is first shown: the first stop of the tab
+  // chain; nullptr for a window without one.
+  ControlState* startFocus() const;
 
   template <class Control, class Access>
   auto step(std::string_view name, ControlKind kind, const char* property, Access access) {
@@ -85,6 +88,8 @@ class FormModel {
   // moves it; false when there is nothing to press.
   bool press(ControlState& target);
   void doubleClicked(ControlState& target);
+  // The focus left the control: held down by Space, it is let go without a click.
+  void focusLeft(ControlState& control);
   // A pointer's left button on a label or a frame, at `ms` of the event's clock and at a place in
   // the control, in pixels: a press that comes on the same control within the platform's double-click
   // time and reach of the one before is a double click; a release inside the control that the press

@@ -16,10 +16,6 @@ namespace forms {
 // Registers the interfaces with the toolkit's accessibility; safe to call more than once.
 void installAccessibility();
 
-// Tells a screen reader a text unasked, as a notification of the window that it reads out as it
-// appears.
-void announce(QWidget* window, const QString& text);
-
 // How a screen reader takes a label beyond its name and description (see AccessibleRole).
 void setAccessibleRole(QWidget* label, AccessibleRole role);
 // Two labels drawn as the columns of a table, read as a list of the rows given, one text a row:

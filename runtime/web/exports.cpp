@@ -3,14 +3,14 @@
 // handler) ends the program as it does in a handler: each event is a guarded call (runtime.h), whose
 // exception the page's script catches and hands back to the program, never to the page.
 
-#include "form_impl.h"
-#include "runtime.h"
+#include "runtime/web/runtime.h"
+#include "runtime/web/web_form.h"
 
 #include <emscripten.h>
 
 namespace {
 
-forms::FormImpl* window() { return forms::FormImpl::shown(); }
+forms::WebForm* window() { return forms::WebForm::shown(); }
 
 template <class Event>
 int guarded(Event event) {

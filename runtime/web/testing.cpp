@@ -4,8 +4,8 @@
 // ticks delivered, a shape's Top, memory taken until almost none is left, the memory in use, how
 // many times a control's double-click handler has returned, and a message box with any flags.
 
-#include "form_impl.h"
-#include "runtime.h"
+#include "runtime/web/runtime.h"
+#include "runtime/web/web_form.h"
 
 #include <emscripten.h>
 #include <emscripten/emmalloc.h>
@@ -26,7 +26,7 @@ Held* heldBlocks = nullptr;
 int doubleClicksDone = 0;
 
 forms::WebControl* timer(const char* name) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   forms::WebControl* control = form ? form->control(name) : nullptr;
   return control && control->kind == forms::ControlKind::Timer ? control : nullptr;
 }
@@ -45,12 +45,12 @@ EMSCRIPTEN_KEEPALIVE void forms_testing_hold_ticks(int held) { forms::WebRuntime
 // One repeat of the scroll bar's half that a pointer holds (the page's own repeat waits while ticks
 // are held); 0 when none is held.
 EMSCRIPTEN_KEEPALIVE int forms_testing_repeat_bar() {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   return form && form->repeatHeldBar();
 }
 
 EMSCRIPTEN_KEEPALIVE int forms_testing_fire_tick(const char* name) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   return form && form->fireTick(name);
 }
 
@@ -67,14 +67,14 @@ EMSCRIPTEN_KEEPALIVE double forms_testing_ticks(const char* name) {
 // A shape's Top in twips, single precision as the handlers keep it: the page places it on whole
 // pixels, as the desktop does, so its element's place tells it only to 15 twips.
 EMSCRIPTEN_KEEPALIVE double forms_testing_top(const char* name) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   forms::WebControl* control = form ? form->control(name) : nullptr;
   return control && control->kind == forms::ControlKind::Shape ? control->top : -1;
 }
 
 // Any control shown or hidden, as an option's Visible step does it: the page's way for every kind.
 EMSCRIPTEN_KEEPALIVE int forms_testing_set_visible(const char* name, int visible) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   forms::WebControl* control = form ? form->control(name) : nullptr;
   if (!control || control->kind == forms::ControlKind::Timer) return 0;
   form->model().setVisible(*control, visible != 0);
@@ -107,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE double forms_testing_memory_in_use() {
 // From now on each return of the control's double-click handler is counted: the code after the
 // handler's last step.
 EMSCRIPTEN_KEEPALIVE int forms_testing_watch_double_click(const char* name) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   forms::WebControl* control = form ? form->control(name) : nullptr;
   if (!control || !control->doubleClick) return 0;
   control->doubleClick = [handler = std::move(control->doubleClick)] {
@@ -124,7 +124,7 @@ EMSCRIPTEN_KEEPALIVE int forms_testing_double_clicks_done() { return doubleClick
 EMSCRIPTEN_KEEPALIVE void forms_testing_show_message(int flags) {
   static std::function<void()> handler;
   handler = [flags] { forms::ShowMessage("Проверка", flags, "Проверка"); };
-  if (forms::FormImpl* form = forms::FormImpl::shown()) form->model().deliver(handler);
+  if (forms::WebForm* form = forms::WebForm::shown()) form->model().deliver(handler);
 }
 
 EMSCRIPTEN_KEEPALIVE int forms_testing_exit_status() { return forms::WebRuntime::get().exitStatus().value_or(-1); }

@@ -166,6 +166,8 @@ bool DirectWrite::draw(HDC dc, IDWriteFontFace* face, float em, double x, int ba
   const int margin = static_cast<int>(std::ceil(em));
   const int left = static_cast<int>(std::floor(x)) - margin, top = baseline - above;
   const int copyWidth = static_cast<int>(std::ceil(width)) + 2 * margin, copyHeight = above + below;
+  // A line outside what the DC shows (a band of a large paint that it does not cross) is left out.
+  if (const RECT line{left, top, left + copyWidth, top + copyHeight}; !RectVisible(dc, &line)) return true;
   if (!impl_->target || impl_->targetSize.cx < copyWidth || impl_->targetSize.cy < copyHeight) {
     release(impl_->target);
     impl_->targetSize = {std::max<LONG>(copyWidth, impl_->targetSize.cx), std::max<LONG>(copyHeight, impl_->targetSize.cy)};

@@ -2,15 +2,16 @@
 
 #include "runtime/core/message_box.h"
 #include "runtime/core/time_of_day.h"
-#include "runtime/win32/form_impl.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/text.h"
+#include "runtime/win32/win32_form.h"
 
 #include <commctrl.h>
 #include <mmsystem.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace forms {
@@ -25,6 +26,34 @@ UINT iconStyle(MessageIcon icon) {
     case MessageIcon::None: break;
   }
   return 0;
+}
+
+// The system's timer resolution, asked of winmm.dll, loaded only once a timer first runs: an idle
+// program, and one whose timers never run, has no need of the library (and of the one it loads).
+using PeriodFunction = UINT(WINAPI*)(UINT);
+struct Periods {
+  PeriodFunction begin = nullptr, end = nullptr;
+};
+
+const Periods& periods() {
+  static const Periods loaded = [] {
+    // From the system's folder alone; where the flag is unknown (Windows 7 without its update), by
+    // the folder's full path.
+    HMODULE library = LoadLibraryExW(L"winmm.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!library) {
+      wchar_t folder[MAX_PATH];
+      const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+      if (length > 0 && length < MAX_PATH) library = LoadLibraryW((std::wstring(folder, length) + L"\\winmm.dll").c_str());
+    }
+    Periods found;
+    if (library) {
+      found.begin = reinterpret_cast<PeriodFunction>(reinterpret_cast<void*>(GetProcAddress(library, "timeBeginPeriod")));
+      found.end = reinterpret_cast<PeriodFunction>(reinterpret_cast<void*>(GetProcAddress(library, "timeEndPeriod")));
+    }
+    if (!found.begin || !found.end) found = {};
+    return found;
+  }();
+  return loaded;
 }
 
 } // namespace
@@ -42,7 +71,7 @@ Win32Runtime& Win32Runtime::get() {
 
 Program& Program::current() { return Win32Runtime::get(); }
 
-void Win32Runtime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+void Win32Runtime::detach(Win32Form* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
 
 void CALLBACK Win32Runtime::pulse(void* window, BOOLEAN) {
   // At most one pulse waits in the queue: a busy loop is not flooded.
@@ -53,11 +82,11 @@ void Win32Runtime::timing(bool running) {
   if (running == timing_) return;
   timing_ = running;
   if (running) {
-    resolutionRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+    resolutionRaised_ = periods().begin && periods().begin(1) == TIMERR_NOERROR;
     return;
   }
   stopPulse();
-  if (std::exchange(resolutionRaised_, false)) timeEndPeriod(1);
+  if (std::exchange(resolutionRaised_, false)) periods().end(1);
 }
 
 void Win32Runtime::startPulse(HWND window, double inMs) {
@@ -91,7 +120,7 @@ Accessibility& Win32Runtime::accessibility() {
 }
 
 void Win32Runtime::end(const RuntimeError& error) {
-  for (FormImpl* form : forms_) form->stopTimers();
+  for (Win32Form* form : forms_) form->stopTimers();
   if (errorReport) {
     errorReport(error.what());
   } else {
@@ -102,7 +131,7 @@ void Win32Runtime::end(const RuntimeError& error) {
 }
 
 int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
-  FormImpl* shown = FormImpl::shown();
+  Win32Form* shown = Win32Form::shown();
   if (shown) shown->enteringOtherLoop(); // the timers run on under the box
   MessageBoxW(shown ? shown->window() : nullptr, toWide(prompt).c_str(), toWide(title).c_str(),
               MB_OK | iconStyle(messageIcon(flags)));
@@ -131,7 +160,7 @@ Application::~Application() = default;
 
 int Application::run(Form& form) {
   Win32Runtime& runtime = Win32Runtime::get();
-  FormImpl& window = form.impl();
+  Win32Form& window = win32Form(form);
   window.model().load();
   if (const auto status = runtime.exitStatus()) return *status;
   window.show();
@@ -140,12 +169,12 @@ int Application::run(Form& form) {
   int status = 0;
   for (;;) {
     // The timers due are run between two messages; then the loop sleeps until the next message
-    // or the next tick, whichever comes first.
+    // or the next tick, whichever comes first, and takes a message only once one is there. (A
+    // look into an empty queue is no cheaper than the wait: under Wine it asks the server and
+    // the X server for events and yields the processor, on each tick of a fall.)
     const DWORD wait = window.runDueTimers();
-    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-      continue;
-    }
+    if (MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_OBJECT_0) continue;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) continue; // a sent message, handled meanwhile
     if (message.message == WM_QUIT) {
       status = static_cast<int>(message.wParam);
       break;

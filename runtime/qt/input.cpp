@@ -1,0 +1,126 @@
+// Input: the keys, the focus leaving and Tab of every control's widget and of the window (FormInput,
+// before the toolkit's own handling), and the widgets' pointer input and signals, handed to the
+// form's rules.
+
+#include "runtime/qt/qt_form.h"
+
+#include "runtime/qt/clickable_widget.h"
+#include "runtime/qt/form_input.h"
+#include "runtime/qt/form_timer.h"
+#include "runtime/qt/option_button_widget.h"
+#include "runtime/qt/qt_keys.h"
+#include "runtime/qt/scroll_bar_widget.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QStyleHints>
+#include <QTimer>
+
+namespace forms {
+
+FormInput::FormInput(QtForm& form) : form_(form) {}
+
+bool FormInput::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return form_.keyPressed(form_.controlOf(watched), *static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+      if (QtControl* control = form_.controlOf(watched)) return form_.keyReleased(*control, *static_cast<QKeyEvent*>(event));
+      return false;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+      if (QtControl* control = form_.controlOf(watched)) {
+        if (event->type() == QEvent::FocusOut) form_.model().focusLeft(*control);
+        form_.showTabStops(); // the focused option is its group's tab stop
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+// The widgets' pointer input, handed to the rules.
+void QtForm::wire(QtControl& control) {
+  QObject* object = control.object;
+  switch (control.kind) {
+    case ControlKind::CommandButton:
+    case ControlKind::OptionButton: // a press let go over it, or an assistive tool's press
+      QObject::connect(static_cast<QAbstractButton*>(object), &QAbstractButton::clicked, object,
+                       [this, &control] { model_.clicked(control); });
+      if (control.kind != ControlKind::OptionButton) break;
+      // An option toggled from elsewhere (an assistive tool) is selected as a click selects it; it
+      // is not cleared so.
+      QObject::connect(static_cast<OptionButtonWidget*>(object), &OptionButtonWidget::selectionAsked, object,
+                       [this, &control](bool selected) {
+                         showSelected(control);
+                         if (selected) model_.clicked(control);
+                       });
+      break;
+    case ControlKind::Label:
+    case ControlKind::Frame: {
+      auto* clickable = static_cast<ClickableWidget*>(object);
+      QObject::connect(clickable, &ClickableWidget::pressed, clickable, [this, &control](double ms, QPoint at) {
+        const QStyleHints& hints = *QGuiApplication::styleHints(); // the desktop's setting
+        const int reach = hints.mouseDoubleClickDistance();
+        model_.pointerPressed(control, ms, at.x(), at.y(), {static_cast<double>(hints.mouseDoubleClickInterval()), reach, reach});
+      });
+      QObject::connect(clickable, &ClickableWidget::released, clickable,
+                       [this, &control](bool inside) { model_.pointerReleased(control, inside); });
+      break;
+    }
+    case ControlKind::VScrollBar: {
+      auto* bar = static_cast<ScrollBarWidget*>(object);
+      QObject::connect(bar, &ScrollBarWidget::halfPressed, bar, [this, &control](bool upper) { model_.barPressed(control, upper); });
+      QObject::connect(bar, &ScrollBarWidget::pointerMoved, bar,
+                       [this, &control](int half) { model_.barPointer(control, half); });
+      QObject::connect(bar, &ScrollBarWidget::released, bar, [this, &control] { model_.barReleased(control); });
+      QObject::connect(bar, &ScrollBarWidget::wheeled, bar, [this, &control](int delta) { model_.wheel(control, delta); });
+      // A value from elsewhere (its menu, an assistive tool) goes by the rules too.
+      QObject::connect(bar, &ScrollBarWidget::valueAsked, bar, [this, &control](int value) {
+        model_.scrollTo(control, value);
+        showValue(control); // what the rules did not take goes back
+      });
+      control.repeat = new QTimer(bar);
+      control.repeat->setTimerType(Qt::PreciseTimer);
+      QObject::connect(control.repeat, &QTimer::timeout, bar, [this, &control] {
+        control.repeat->setInterval(control.repeatMs);
+        model_.barRepeatDue(control);
+      });
+      break;
+    }
+    case ControlKind::Timer:
+      QObject::connect(static_cast<FormTimer*>(object), &QTimer::timeout, object, [this, &control] {
+        static_cast<FormTimer*>(control.object)->keepPace(control.timer->intervalMs);
+        if (!QtRuntime::get().ticksHeld) model_.timerDue(control); // a test's held ticks: it ticks them itself
+      });
+      break;
+    default:
+      break;
+  }
+}
+
+bool QtForm::keyPressed(QtControl* target, const QKeyEvent& event) {
+  const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  const bool backtab = event.key() == Qt::Key_Backtab || (event.key() == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier));
+  if (plain && (backtab || event.key() == Qt::Key_Tab)) {
+    focusReason_ = backtab ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+    model_.tab(backtab);
+    focusReason_ = Qt::OtherFocusReason;
+    return true;
+  }
+  if (!target) return false;
+  const Key key = coreKey(event);
+  // The arrows move the focus within an option group as Tab and Shift+Tab would.
+  focusReason_ = key == Key::Left || key == Key::Up ? Qt::BacktabFocusReason : Qt::TabFocusReason;
+  const bool taken = model_.key(*target, key, event.isAutoRepeat());
+  focusReason_ = Qt::OtherFocusReason;
+  return taken;
+}
+
+bool QtForm::keyReleased(QtControl& target, const QKeyEvent& event) {
+  if (event.isAutoRepeat()) return coreKey(event) == Key::Space && target.keyHeld;
+  return model_.keyReleased(target, coreKey(event));
+}
+
+} // namespace forms

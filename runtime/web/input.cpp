@@ -1,0 +1,62 @@
+// Input: the page's events (exports.cpp, from events.js), by the control's number, handed to the
+// form's rules.
+
+#include "runtime/web/web_form.h"
+
+namespace forms {
+
+void WebForm::clicked(int index) {
+  if (WebControl* target = at(index)) model_.clicked(*target);
+}
+
+void WebForm::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
+  if (WebControl* target = at(index)) model_.pointerPressed(*target, ms, x, y, reach);
+}
+
+void WebForm::pointerReleased(int index, bool inside) {
+  if (WebControl* target = at(index)) model_.pointerReleased(*target, inside);
+}
+
+bool WebForm::key(int index, Key key, bool autoRepeat) {
+  WebControl* target = at(index);
+  return target && model_.key(*target, key, autoRepeat);
+}
+
+bool WebForm::keyReleased(int index, Key key) {
+  WebControl* target = at(index);
+  return target && model_.keyReleased(*target, key);
+}
+
+void WebForm::releaseHeld() { model_.releaseKey(); }
+
+bool WebForm::tab(bool backwards) { return model_.tab(backwards); }
+
+void WebForm::barPressed(int index, bool upper) {
+  if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
+}
+
+void WebForm::wheelNotch(int index, bool up) {
+  if (WebControl* bar = at(index)) model_.wheel(*bar, up ? kWheelNotch : -kWheelNotch);
+}
+
+// The half that is held is the model's: a repeat that comes after its release steps nothing.
+void WebForm::barRepeatDue(int index, bool) {
+  if (WebControl* bar = at(index)) model_.barRepeatDue(*bar);
+}
+
+bool WebForm::repeatHeldBar() { return model_.repeatHeldBar(); }
+
+void WebForm::barPointer(int index, int half) {
+  if (WebControl* bar = at(index)) model_.barPointer(*bar, half);
+}
+
+void WebForm::barReleased(int index) {
+  if (WebControl* bar = at(index)) model_.barReleased(*bar);
+}
+
+void WebForm::timerDue(int index) {
+  if (WebControl* timer = at(index)) model_.timerDue(*timer);
+}
+
+
+} // namespace forms
