@@ -160,17 +160,29 @@ bool FormModel::isTabStop(const ControlState& stop, std::string_view focused) co
 
 // ---- Input ---------------------------------------------------------------------------------------
 
+// What is told before and after the handler is kept out of this function: the page unwinds its
+// stack while the handler waits for a message box, which an object to destroy here would prevent.
 void FormModel::deliverByUser(const std::function<void()>& handler) {
-  const auto running = [this](std::string_view name) {
-    const ControlState* timer = control(name);
-    return timer && timer->kind == ControlKind::Timer && timer->running;
-  };
-  announcements_.before(running);
+  noteBeforeHandler();
   deliver(handler);
+  announceAfterHandler();
+}
+
+bool FormModel::timerRunning(std::string_view name) const {
+  const ControlState* timer = control(name);
+  return timer && timer->kind == ControlKind::Timer && timer->running;
+}
+
+void FormModel::noteBeforeHandler() {
+  announcements_.before([this](std::string_view name) { return timerRunning(name); });
+}
+
+void FormModel::announceAfterHandler() {
   const auto text = [this](std::string_view name) {
     const ControlState* shown = control(name);
     return shown ? view_.textOf(*shown) : std::string();
   };
+  const auto running = [this](std::string_view name) { return timerRunning(name); };
   for (const std::string& said : announcements_.after(running, text)) view_.announce(said);
 }
 

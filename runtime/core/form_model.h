@@ -123,6 +123,9 @@ class FormModel {
   void focusOption(ControlState& from, bool forward);
   // A handler run for an event that the user caused, and what a screen reader is told after it.
   void deliverByUser(const std::function<void()>& handler);
+  bool timerRunning(std::string_view name) const;
+  [[gnu::noinline]] void noteBeforeHandler();
+  [[gnu::noinline]] void announceAfterHandler();
 
   const FormLayout& layout_;
   FormView& view_;

@@ -6,9 +6,14 @@ namespace forms {
 
 void Program::deliver(const std::function<void()>& handler) {
   if (exitStatus_) return;
+  runGuarded(*this, handler);
+}
+
+void Program::failed() {
   try {
-    handler();
+    throw;
   } catch (const RuntimeError& error) {
+    if (exitStatus_) return;
     exitStatus_ = 1;
     end(error);
   } catch (const std::bad_alloc&) {

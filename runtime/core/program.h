@@ -18,6 +18,14 @@ namespace forms {
 // The report of a handler that ran out of memory.
 constexpr auto kOutOfMemory = "Ошибка выполнения: недостаточно памяти.";
 
+class Program;
+
+// How a handler is run so that what it throws goes to the program's failed(): handler_guard.cpp
+// catches it in a C++ try around it. The page catches it in its script instead (runtime/web), so
+// that no C++ catch stands between an event and a handler that waits for its message box: such a
+// handler's stack is unwound while it waits, and a catch cannot be unwound.
+void runGuarded(Program& program, const std::function<void()>& handler);
+
 class Program {
  public:
   Program();
@@ -28,6 +36,9 @@ class Program {
 
   // Runs one handler to completion; a run-time error ends it there and ends the program.
   void deliver(const std::function<void()>& handler);
+  // What a handler threw, called inside the catch that holds it: a run-time error or memory run out
+  // ends the program; anything else goes on its way.
+  void failed();
   std::optional<int> exitStatus() const { return exitStatus_; }
   // Memory ran out outside a handler (a backend's own step of an event): the same end.
   void outOfMemory();

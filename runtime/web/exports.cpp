@@ -1,13 +1,12 @@
 // The page's events into the shown window, by the control's number (data-control of its element).
 // events.js calls these. Memory that runs out in the backend's own part of an event (outside a
-// handler) ends the program as it does in a handler: no exception reaches the page's script.
+// handler) ends the program as it does in a handler: each event is a guarded call (runtime.h), whose
+// exception the page's script catches and hands back to the program, never to the page.
 
 #include "runtime/web/runtime.h"
 #include "runtime/web/web_form.h"
 
 #include <emscripten.h>
-
-#include <new>
 
 namespace {
 
@@ -15,12 +14,15 @@ forms::WebForm* window() { return forms::WebForm::shown(); }
 
 template <class Event>
 int guarded(Event event) {
-  try {
-    return event();
-  } catch (const std::bad_alloc&) {
-    forms::WebRuntime::get().outOfMemory();
-    return 1;
-  }
+  struct Call {
+    Event& event;
+    int result = 1;
+  } call{event};
+  forms::guarded([](void* context) {
+    auto& call = *static_cast<Call*>(context);
+    call.result = call.event();
+  }, &call);
+  return call.result;
 }
 
 } // namespace

@@ -26,6 +26,9 @@
     if (Module.formsStopBarRepeat) Module.formsStopBarRepeat();
     document.querySelectorAll('.window').forEach((window) => { window.inert = true; });
     document.documentElement.dataset.forms = 'stopped';
+    // A handler that waits for its message box goes on no more (page.cpp): the box goes.
+    const message = document.getElementById('forms-message');
+    if (message && message.open) message.close();
     // The reload's keys where there are keys (page.css): the Mac's own.
     const keys = document.getElementById('forms-ended-keys');
     if (/^(Mac|iPhone|iPad)/.test(navigator.platform)) keys.textContent = ' или клавишами ⌘R';

@@ -72,28 +72,53 @@ function(forms_add_page name main library title icon fonts)
              -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
              -sEXPORTED_RUNTIME_METHODS=callMain,ccall "SHELL:--pre-js ${FORMS_WEB_DIR}/module.js"
              "SHELL:--post-js ${FORMS_WEB_DIR}/events.js")
+  # A handler waits inside ShowMessage until its box is closed: the program's stack from the page's
+  # event down to the wait is unwound meanwhile and wound up again after (Asyncify), and only the
+  # functions that can be on that stack are changed for it. A first link of the same program
+  # (NAME-VARIANT-waits, its output unused) finds them: from the wait and the script's guarded call
+  # (runtime.cpp) up through their callers, and asyncify-add.txt adds the calls of handlers through
+  # function objects, which that search does not follow (asyncify_list.py). None of them may hold a
+  # C++ catch, or an object that a throw must destroy, across a call that can wait: the link stops
+  # there ("unexpected expression type"), for Asyncify cannot unwind one.
+  set(waits -sASYNCIFY "-sASYNCIFY_IMPORTS=[js_guarded]")
   foreach(variant shipped testing)
     set(program ${name}-${variant})
-    add_executable(${program} ${main} ${FORMS_WEB_DIR}/exports.cpp ${FORMS_WEB_DIR}/page.cpp)
-    # The program goes on after main hands the page back to the browser, with the objects that main
-    # made still on its stack: main has no clean-up code, which a WebAssembly exception would run
-    # on the way out (an exception in main ends the program all the same).
-    set_source_files_properties(${main} TARGET_DIRECTORY ${program} PROPERTIES COMPILE_OPTIONS -fno-exceptions)
-    target_link_libraries(${program} PRIVATE ${library})
-    forms_add_font_faces(${program} "${cut_fonts}")
-    set(options ${common})
+    set(waiting ${CMAKE_CURRENT_BINARY_DIR}/${program}-waits.txt)
+    foreach(target ${program}-waits ${program})
+      add_executable(${target} ${main} ${FORMS_WEB_DIR}/exports.cpp ${FORMS_WEB_DIR}/page.cpp)
+      # The program goes on after main hands the page back to the browser, with the objects that main
+      # made still on its stack: main has no clean-up code, which a WebAssembly exception would run
+      # on the way out (an exception in main ends the program all the same).
+      set_source_files_properties(${main} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -fno-exceptions)
+      target_link_libraries(${target} PRIVATE ${library})
+      forms_add_font_faces(${target} "${cut_fonts}")
+      set(options ${common})
+      if(variant STREQUAL testing)
+        target_sources(${target} PRIVATE ${FORMS_WEB_DIR}/testing.cpp)
+        # The functions keep their names (the same code otherwise), so that a trap in a check's engine
+        # says where it came from.
+        list(APPEND options "SHELL:--post-js ${FORMS_WEB_DIR}/testing.js" --profiling-funcs)
+      endif()
+      set_target_properties(${target} PROPERTIES SUFFIX .js LINK_DEPENDS
+        "${FORMS_WEB_DIR}/module.js;${FORMS_WEB_DIR}/events.js;${FORMS_WEB_DIR}/testing.js")
+    endforeach()
+    target_link_options(${program}-waits PRIVATE ${options} ${waits} -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_ADVISE=1 --profiling-funcs)
+    set_target_properties(${program}-waits PROPERTIES CXX_LINKER_LAUNCHER
+      "/usr/bin/python3;${FORMS_WEB_DIR}/asyncify_list.py;${waiting}.new;${FORMS_WEB_DIR}/asyncify-add.txt;--")
+    set_property(TARGET ${program}-waits APPEND PROPERTY LINK_DEPENDS
+      "${FORMS_WEB_DIR}/asyncify_list.py;${FORMS_WEB_DIR}/asyncify-add.txt")
+    add_custom_command(OUTPUT ${waiting}
+      COMMAND ${CMAKE_COMMAND} -E copy ${waiting}.new ${waiting}
+      DEPENDS ${program}-waits COMMENT "The functions of ${program} that can wait" VERBATIM)
+    add_custom_target(${program}-waits-list DEPENDS ${waiting})
+    target_link_options(${program} PRIVATE ${options} ${waits} -sASYNCIFY_ONLY=@${waiting})
+    set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${waiting})
+    add_dependencies(${program} ${program}-waits-list)
     if(variant STREQUAL testing)
-      target_sources(${program} PRIVATE ${FORMS_WEB_DIR}/testing.cpp)
-      # The functions keep their names (the same code otherwise), so that a trap in a check's engine
-      # says where it came from.
-      list(APPEND options "SHELL:--post-js ${FORMS_WEB_DIR}/testing.js" --profiling-funcs)
       set(page ${PROJECT_BINARY_DIR}/${name}-testing.html)
     else()
       set(page ${PROJECT_BINARY_DIR}/${name}.html)
     endif()
-    target_link_options(${program} PRIVATE ${options})
-    set_target_properties(${program} PROPERTIES SUFFIX .js LINK_DEPENDS
-      "${FORMS_WEB_DIR}/module.js;${FORMS_WEB_DIR}/events.js;${FORMS_WEB_DIR}/testing.js")
     string(REPLACE ";" " " font_list "${cut_fonts}")
     separate_arguments(font_arguments UNIX_COMMAND "${font_list}")
     add_custom_command(OUTPUT ${page}

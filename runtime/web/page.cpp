@@ -182,6 +182,25 @@ EM_JS(void, js_dialog, (const char* id, int idLength, const char* title, int tit
   dialog.querySelector('button').focus();
 });
 
+// The program's stack is unwound while this waits (Asyncify) and wound up once the dialog closes,
+// in the same task as what closed it (the dialog's own close event would come a task later), but not
+// after the program has stopped (a run-time error of a timer's handler meanwhile).
+EM_ASYNC_JS(void, js_wait_dialog, (const char* id, int idLength), {
+  const dialog = document.getElementById(UTF8ToString(id, idLength));
+  Module.formsWaiting = true;
+  await new Promise((closed) => {
+    const watch = new MutationObserver(() => {
+      if (dialog.open || document.documentElement.dataset.forms === 'stopped') return;
+      watch.disconnect();
+      closed();
+    });
+    watch.observe(dialog, {attributes: true, attributeFilter: ['open']});
+  });
+  Module.formsWaiting = false;
+});
+
+EM_JS(int, js_dialog_waiting, (), { return Module.formsWaiting ? 1 : 0; });
+
 int size(std::string_view text) { return static_cast<int>(text.size()); }
 
 // The page's copy of a text in the program's memory, which may have run out.
@@ -291,5 +310,7 @@ void cancelTimer(int index) { js_cancel_timer(index); }
 void showDialog(std::string_view id, std::string_view title, std::string_view text) {
   js_dialog(id.data(), size(id), title.data(), size(title), text.data(), size(text));
 }
+void waitForDialog(std::string_view id) { js_wait_dialog(id.data(), size(id)); }
+bool dialogWaiting() { return js_dialog_waiting() != 0; }
 
 } // namespace forms::page

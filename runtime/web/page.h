@@ -61,5 +61,11 @@ void cancelTimer(int index);
 
 // A modal dialog of the page: title, text and one OK button.
 void showDialog(std::string_view id, std::string_view title, std::string_view text);
+// Returns once the dialog is closed, in any way; the page's events and timers run on meanwhile (the
+// program's stack is unwound and wound up again: page.cmake). Where the program cannot wait (the
+// first frame's recording), at once. Never after the program has stopped.
+void waitForDialog(std::string_view id);
+bool dialogWaiting(); // a dialog's wait has begun and not ended
+
 
 } // namespace forms::page

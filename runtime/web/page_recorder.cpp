@@ -309,6 +309,8 @@ void fitWindow(std::string_view id, int width, int height) {
 // What only the browser has, or what the first frame would not show: the start is not played.
 void stopped() { document().playable = false; }
 void showDialog(std::string_view, std::string_view, std::string_view) { document().playable = false; }
+void waitForDialog(std::string_view) {}
+bool dialogWaiting() { return false; }
 double textWidth(std::string_view, std::string_view) {
   document().playable = false;
   return 0;

@@ -13,6 +13,10 @@ namespace forms {
 
 class WebForm;
 
+// A call whose run-time error or lack of memory ends the program, caught as runGuarded catches a
+// handler's: the page's own part of an event.
+void guarded(void (*call)(void*), void* context);
+
 class WebRuntime : public Program {
  public:
   static WebRuntime& get();

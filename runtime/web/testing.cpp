@@ -1,7 +1,8 @@
 // The switches with which the browser checks drive the program, in the testing page alone
 // (testing.js binds them to window.formsTesting): a set clock, held ticks, single ticks, a held
 // scroll bar's repeat, any control shown or hidden, a failing property step, the exit status, the
-// ticks delivered, a shape's Top, memory taken until almost none is left, and the memory in use.
+// ticks delivered, a shape's Top, memory taken until almost none is left, the memory in use, how
+// many times a control's double-click handler has returned, and a message box with any flags.
 
 #include "runtime/web/runtime.h"
 #include "runtime/web/web_form.h"
@@ -21,6 +22,8 @@ struct Held {
   Held* next;
 };
 Held* heldBlocks = nullptr;
+
+int doubleClicksDone = 0;
 
 forms::WebControl* timer(const char* name) {
   forms::WebForm* form = forms::WebForm::shown();
@@ -99,6 +102,29 @@ EMSCRIPTEN_KEEPALIVE void forms_testing_exhaust_memory(int take, int left) {
 
 EMSCRIPTEN_KEEPALIVE double forms_testing_memory_in_use() {
   return static_cast<double>(emmalloc_dynamic_heap_size() - emmalloc_free_dynamic_memory());
+}
+
+// From now on each return of the control's double-click handler is counted: the code after the
+// handler's last step.
+EMSCRIPTEN_KEEPALIVE int forms_testing_watch_double_click(const char* name) {
+  forms::WebForm* form = forms::WebForm::shown();
+  forms::WebControl* control = form ? form->control(name) : nullptr;
+  if (!control || !control->doubleClick) return 0;
+  control->doubleClick = [handler = std::move(control->doubleClick)] {
+    handler();
+    ++doubleClicksDone;
+  };
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int forms_testing_double_clicks_done() { return doubleClicksDone; }
+
+// A handler that shows a message box with these flags, delivered as the window's handlers are. It
+// is kept, as the window's are: no object to destroy may stand across a call that can wait.
+EMSCRIPTEN_KEEPALIVE void forms_testing_show_message(int flags) {
+  static std::function<void()> handler;
+  handler = [flags] { forms::ShowMessage("Проверка", flags, "Проверка"); };
+  if (forms::WebForm* form = forms::WebForm::shown()) form->model().deliver(handler);
 }
 
 EMSCRIPTEN_KEEPALIVE int forms_testing_exit_status() { return forms::WebRuntime::get().exitStatus().value_or(-1); }

@@ -43,18 +43,34 @@
   };
   let advance = null;
   const repeats = [];
+  // A switch that takes a control's name, called as it is (ccall would answer with a promise while
+  // a handler waits for its message box).
+  const named = (call, name, ...rest) => {
+    const stack = stackSave();
+    const size = lengthBytesUTF8(name) + 1;
+    const text = stackAlloc(size);
+    stringToUTF8(name, text, size);
+    try {
+      return call(text, ...rest);
+    } finally {
+      stackRestore(stack);
+    }
+  };
 
   window.formsTesting = {
     setClock: (seconds) => Module._forms_testing_set_clock(seconds === null ? 0 : 1, seconds === null ? 0 : seconds),
     holdTicks: (held) => Module._forms_testing_hold_ticks(held ? 1 : 0), // the scroll bar's repeat too
     repeatBar: () => !!Module._forms_testing_repeat_bar(),
-    fireTick: (name) => !!Module.ccall('forms_testing_fire_tick', 'number', ['string'], [name]),
-    timerEnabled: (name) => !!Module.ccall('forms_testing_timer_enabled', 'number', ['string'], [name]),
-    setVisible: (name, visible) => !!Module.ccall('forms_testing_set_visible', 'number', ['string', 'number'], [name, visible ? 1 : 0]),
+    fireTick: (name) => !!named(Module._forms_testing_fire_tick, name),
+    timerEnabled: (name) => !!named(Module._forms_testing_timer_enabled, name),
+    setVisible: (name, visible) => !!named(Module._forms_testing_set_visible, name, visible ? 1 : 0),
     failPropertyStep: (n) => Module._forms_testing_fail_property_step(n),
+    watchDoubleClick: (name) => !!named(Module._forms_testing_watch_double_click, name),
+    doubleClicksDone: () => Module._forms_testing_double_clicks_done(),
+    showMessage: (flags) => Module._forms_testing_show_message(flags),
     exitStatus: () => { const status = Module._forms_testing_exit_status(); return status < 0 ? null : status; },
-    ticks: (name) => Module.ccall('forms_testing_ticks', 'number', ['string'], [name]),
-    top: (name) => Module.ccall('forms_testing_top', 'number', ['string'], [name]),
+    ticks: (name) => named(Module._forms_testing_ticks, name),
+    top: (name) => named(Module._forms_testing_top, name),
     useTestClock: (startSeconds = null, lateMs = 0) => { advance = testClock(startSeconds, lateMs); },
     advance: (ms) => advance(ms),
     now: () => Module.formsTime.now(),

@@ -2,8 +2,9 @@
 """The page under what a new user does to it: a huge paste into the display, memory that runs out
 (in a handler, and emscripten's own abort), the key-up of a press that never comes, presses on what
 takes no focus, and the texts of the dialogs: the notice's heading and message, Tab kept inside a
-modal dialog, the end of the program said on the page after a run-time error; and every kind of
-control hidden and shown."""
+modal dialog, the end of the program said on the page after a run-time error; the handler that
+shows the notice going on only once it is closed, the window taking no input meanwhile while its
+timers tick on; and every kind of control hidden and shown."""
 
 import html.parser
 import os
@@ -21,8 +22,18 @@ const dialog = document.getElementById(arguments[0]);
 const part = (attribute) => document.getElementById(dialog.getAttribute(attribute));
 return {open: dialog.open, modal: dialog.matches(':modal'), role: dialog.getAttribute('role'),
         heading: part('aria-labelledby').textContent, message: part('aria-describedby').textContent,
-        focused: document.activeElement.textContent};
+        focused: document.activeElement.textContent,
+        icon: getComputedStyle(part('aria-describedby')).backgroundImage};
 """
+
+
+def desktop_icon(kind):
+    """The desktop box's icon of a kind, as the page embeds it (bench/web-parts@1x.txt)."""
+    for line in open(bench.ROOT / "bench" / "web-parts@1x.txt", encoding="ascii"):
+        selector, _, picture = line.split()
+        if selector == ".forms-dialog." + kind:
+            return picture
+    raise AssertionError(f"no icon {kind} among the page's parts")
 
 ENDED = """
 const ended = document.getElementById('forms-ended');
@@ -164,7 +175,8 @@ class HardCases(bench.PageTest):
         page.double_click("Label9")
         notice = page.run(DIALOG, "forms-message")
         self.assertEqual(notice, {"open": True, "modal": True, "role": "alertdialog", "heading": "Прудупреждение",
-                                  "message": notice["message"], "focused": "OK"})
+                                  "message": notice["message"], "focused": "OK", "icon": notice["icon"]})
+        self.assertIn(desktop_icon("information"), notice["icon"], "the notice shows not the desktop's information icon")
         self.assertIn(os.environ.get("STOKES_OWNERSHIP_NOTICE", ""), notice["message"])
         self.assertNotIn("Прудупреждение", notice["message"])
         for key, shift in ((Keys.TAB, False), (Keys.TAB, True), (Keys.TAB, False)):
@@ -178,8 +190,80 @@ class HardCases(bench.PageTest):
         error = page.run(DIALOG, "forms-error")
         self.assertEqual((error["role"], error["heading"], error["focused"]), ("alertdialog", "Ошибка выполнения", "OK"))
         self.assertIn("«T»", error["message"])
+        self.assertIn(desktop_icon("critical"), error["icon"], "the error box shows not the desktop's critical icon")
         page.key(Keys.TAB)
         self.assertEqual(page.run(DIALOG, "forms-error")["focused"], "OK", "Tab left the error box")
+
+    # The notice's handler waits inside ShowMessage as on the desktop: what follows it runs once the
+    # box is closed (by its button, Enter or Escape). Meanwhile the window takes no input, the pointer's
+    # nor the keys', and the falling ball's timers tick on; a run-time error of a tick then ends the
+    # program, and the handler never goes on.
+    def test_the_notice_waits_until_it_is_closed_and_the_window_takes_no_input_meanwhile(self):
+        page = self.page
+        for close in ("button", "Enter", "Escape", "error"):
+            with self.subTest(close=close):
+                self.setUp()
+                page.testing("holdTicks", False)  # the timers' own ticks, on the test's clock
+                page.testing("setClock", None)
+                page.testing("useTestClock", 36000)
+                self.assertTrue(page.testing("watchDoubleClick", "Label9"))
+                page.click("Command1")
+                page.testing("advance", 1000)
+                falling = self.assertState(timers=[True, True], message=None)
+                page.double_click("Label9")
+                self.assertIsNotNone(page.state()["message"])
+                self.assertEqual(page.testing("doubleClicksDone"), 0, "the handler went on before its box was closed")
+
+                page.click("Command2")  # ВЫКЛ
+                page.click("Option2")
+                page.bar_arrow(up=True)
+                page.wheel("VScroll1", -1)
+                page.key(Keys.TAB)  # round the box's one button (Space or Enter there would press it)
+                page.key(Keys.DOWN)
+                page.double_click("Label9")
+                unchanged = {k: falling[k] for k in ("timers", "selected", "visible", "bar", "D")}
+                self.assertState(**unchanged)
+                self.assertEqual(page.run(DIALOG, "forms-message")["focused"], "OK")
+
+                if close == "error":
+                    page.testing("failPropertyStep", 1)
+                page.testing("advance", 500)
+                if close == "error":
+                    state = self.assertState(message=None, exitStatus=1, ready="stopped")
+                    self.assertIsNotNone(state["error"])
+                    self.assertEqual(page.testing("doubleClicksDone"), 0, "the handler went on after the end")
+                    continue
+                moved = page.state()
+                self.assertIsNotNone(moved["message"])
+                self.assertGreater(moved["ball"], falling["ball"], "the ball stood still under the notice")
+                self.assertNotEqual(moved["Tim"], falling["Tim"], "the stopwatch stood still under the notice")
+                self.assertEqual(page.testing("doubleClicksDone"), 0)
+
+                if close == "button":
+                    page.click_selector("#forms-message button")
+                else:
+                    page.key(Keys.ENTER if close == "Enter" else Keys.ESCAPE)
+                self.assertState(message=None, focused="Command1", timers=[True, True])
+                self.assertEqual(page.testing("doubleClicksDone"), 1)
+                page.click("Command2")
+                self.assertState(timers=[False, False])
+
+    # The box shows the icon that its flags ask for, the desktop's own picture of it, and one OK.
+    def test_a_message_box_shows_the_icon_of_its_flags(self):
+        cases = [(0, None), (1, None), (16, "critical"), (32, "question"), (48, "exclamation"), (64, "information"),
+                 (64 + 4, "information"), (64 + 256, "information")]
+        for flags, kind in cases:
+            with self.subTest(flags=flags):
+                self.page.testing("showMessage", flags)
+                box = self.page.run(DIALOG, "forms-message")
+                self.assertTrue(box["open"])
+                if kind:
+                    self.assertIn(desktop_icon(kind), box["icon"])
+                else:
+                    self.assertEqual(box["icon"], "none")
+                self.assertEqual(self.page.run("return [...document.querySelectorAll('#forms-message button')].length"), 1)
+                self.page.key(Keys.ENTER)
+                self.assertState(message=None)
 
     # Every kind of control hides and shows the same way, whether the layout hid it at start (the
     # start time T) or a step hides it later; a hidden frame hides what it holds.

@@ -1,8 +1,9 @@
 // Cuts the pictures of the browser page's style parts out of the desktop window, drawn offscreen as
 // the reference pictures are (at the scale factor of its environment, QT_SCALE_FACTOR=1 or 2): the
 // marks of the option buttons cleared and selected, raised and held, the two halves of the scroll bar, raised and held, the text
-// box's panel with and without the focus, and the ball. The page (make web) shows them in place of
-// its own approximations, so that it draws the desktop's very pixels outside the texts.
+// box's panel with and without the focus, the ball, and the icons of the message boxes as the
+// desktop's box shows them. The page (make web) shows them in place of its own approximations, so
+// that it draws the desktop's very pixels outside the texts.
 //   web_parts OUTPUT.txt      one line a picture: CSS selector, custom property, PNG in base64
 // tst web_parts_* checks that bench/web-parts@Nx.txt is what this draws now; make web-parts draws
 // them anew.
@@ -16,10 +17,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -36,13 +39,16 @@ class Parts {
     if (part.isNull()) part = widget->rect();
     const QRect inWindow(widget->mapTo(bench_.window(), part.topLeft()), part.size());
     const QRect pixels(inWindow.topLeft() * ratio, inWindow.size() * ratio);
-    QImage picture = window.copy(pixels);
+    add(QStringLiteral("#") + QLatin1String(control), property, window.copy(pixels));
+  }
+
+  // A picture of the page's own element (a CSS selector without blanks).
+  void add(const QString& selector, const char* property, QImage picture) {
     picture.setDevicePixelRatio(1);
     QBuffer png;
     png.open(QIODevice::WriteOnly);
     picture.save(&png, "PNG");
-    lines_ += QStringLiteral("#%1 %2 %3\n").arg(QLatin1String(control), QLatin1String(property),
-                                                QString::fromLatin1(png.data().toBase64()));
+    lines_ += QStringLiteral("%1 %2 %3\n").arg(selector, QLatin1String(property), QString::fromLatin1(png.data().toBase64()));
   }
 
   const QString& lines() const { return lines_; }
@@ -106,6 +112,18 @@ int main(int argc, char** argv) {
   display->setReadOnly(false);
 
   parts.cut("Shape4", "--picture");
+
+  // The icon of each kind of message box, as QMessageBox takes it from the style, at its size.
+  QStyle* style = QApplication::style();
+  const int iconSize = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+  constexpr std::pair<QStyle::StandardPixmap, const char*> kIcons[] = {
+      {QStyle::SP_MessageBoxCritical, ".forms-dialog.critical"},
+      {QStyle::SP_MessageBoxQuestion, ".forms-dialog.question"},
+      {QStyle::SP_MessageBoxWarning, ".forms-dialog.exclamation"},
+      {QStyle::SP_MessageBoxInformation, ".forms-dialog.information"}};
+  for (const auto& [icon, selector] : kIcons)
+    parts.add(QLatin1String(selector), "--icon",
+              style->standardIcon(icon).pixmap(QSize(iconSize, iconSize), window->devicePixelRatio()).toImage());
 
   QFile out(QString::fromLocal8Bit(argv[1]));
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;

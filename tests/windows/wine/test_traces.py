@@ -64,8 +64,11 @@ SCRIPTS = {
     "run_30": whole_run(2, [True, True, False]),
     "run_40": whole_run(3, [False, True, True, True]),
     "run_50": whole_run(4, [True]),
+    # The notice, also while the ball falls: the timers tick on under the box.
     "notice": [("click", "Label9"), ("double", "Label1"), ("double", "D"), ("double", "Label9"), ("box-ok",),
-               ("click", "Option2")],
+               ("click", "Option2"), ("clock", CLOCK), ("click", "Command1"), ("double", "Label9"),
+               ("clock", CLOCK + 0.01), ("tick", "Timer2"), ("clock", CLOCK + 0.1), ("tick", "Timer1"), ("tick", "Timer2"),
+               ("box-ok",), ("clock", CLOCK + 0.11), ("tick", "Timer2"), ("click", "Command2")],
     "tab_chain": [("clock", CLOCK)] + [("key", "Tab")] * 9 + [("key", "shift+Tab")] * 9
                  + [("key", "Tab")] * 5 + [("key", k) for k in ("Up", "Up", "Down", "shift+Tab", "Right", "Right",
                                                                   "space", "Tab", "Tab", "Return")],
