@@ -5,7 +5,8 @@
 //   clock SECONDS | tick TIMER | click CONTROL | click-left CONTROL | double CONTROL | arrow up|down
 //   key NAME (X names: Tab, shift+Tab, Up, Down, Left, Right, space, Return) | wheel CONTROL NOTCHES
 //   box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>
-//   Timer1<tab>Timer2<tab>focus<tab>box
+//   Timer1<tab>Timer2<tab>focus<tab>box<tab>the display's selection while it has the focus (START END
+//   CARET, the caret at one of its ends)
 
 #include "bench_fixture.h"
 
@@ -22,6 +23,14 @@ namespace {
 
 const char* const kControls[] = {"D", "T", "Tim", "Option1", "Option2", "Option3", "Option4", "Command1",
                                  "Command2", "Command3", "VScroll1", "Frame1", "Frame2", "Label9"};
+
+std::string selection(QLineEdit* box) {
+  if (QApplication::focusWidget() != box) return "";
+  const int caret = box->cursorPosition();
+  const int start = box->hasSelectedText() ? box->selectionStart() : caret;
+  const int end = box->hasSelectedText() ? box->selectionEnd() : caret;
+  return std::to_string(start) + " " + std::to_string(end) + " " + std::to_string(caret);
+}
 
 std::string focusName(BenchFixture& bench) {
   QWidget* focused = QApplication::focusWidget();
@@ -124,7 +133,8 @@ int main(int argc, char** argv) {
             << forms::testing::timerEnabled(bench.form(), "Timer2") << '\t'
             // The box in place of the message box is no window: while it is "open", the keyboard
             // focus is the box's, as it is on the other backends.
-            << (boxOpen ? std::string() : focusName(bench)) << '\t' << boxOpen;
+            << (boxOpen ? std::string() : focusName(bench)) << '\t' << boxOpen << '\t'
+            << (boxOpen ? std::string() : selection(bench.textBox("Tim")));
       answer = state.str();
     } else {
       answer = "unknown " + line;

@@ -69,6 +69,7 @@ class FormImpl : public FormView {
   void showTop(ControlState& shape, float before) override;
   void showValue(ControlState& bar) override;
   void showHeld(ControlState& control) override;
+  void showTextSelection(ControlState& box, int anchor, int caret) override;
   void showTabStops() override; // the toolkit's focus policies follow the group's tab stop
   void announce(const std::string& text) override; // a notification of the window
   std::string textOf(const ControlState& control) const override;

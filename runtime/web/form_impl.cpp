@@ -390,6 +390,8 @@ void FormImpl::showHeld(ControlState& control) {
   page::setClass(control.name, "lower-held", control.barHalf < 0 && !control.barAway);
 }
 
+void FormImpl::showTextSelection(ControlState& box, int anchor, int caret) { page::selectText(box.name, anchor, caret); }
+
 void FormImpl::showTabStops() {
   const std::string focused = page::focusedId();
   const auto& chain = model_.chain();

@@ -59,6 +59,7 @@ class FormImpl : public FormView {
   void showTop(ControlState& shape, float before) override;
   void showValue(ControlState& bar) override;
   void showHeld(ControlState& control) override;
+  void showTextSelection(ControlState& box, int anchor, int caret) override;
   void showTabStops() override; // the page's own order follows the chain too
   std::string focusedName() const override;
   void announce(const std::string& text) override; // through a live region of the page

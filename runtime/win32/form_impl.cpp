@@ -518,13 +518,14 @@ void FormImpl::focus(ControlState& state) {
   lastFocused_ = target.name;
 }
 
-bool FormImpl::tab(bool backwards) {
-  if (!model_.tab(backwards)) return false;
-  if (Win32Control* now = of(GetFocus()); now && now->kind == ControlKind::TextBox)
-    // Its text selected, as a dialog selects an edit's text when tabbed to, but from the end back to
-    // the start: the caret at the start keeps the start of a long reading in view, as on the desktop.
-    SendMessageW(now->window, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(now->window)), 0);
-  return true;
+bool FormImpl::tab(bool backwards) { return model_.tab(backwards); }
+
+// The caret stands at the selection's second end.
+void FormImpl::showTextSelection(ControlState& state, int anchor, int caret) {
+  auto& box = static_cast<Win32Control&>(state);
+  const int length = GetWindowTextLengthW(box.window);
+  const auto at = [length](int place) { return place == kTextEnd ? length : std::clamp(place, 0, length); };
+  SendMessageW(box.window, EM_SETSEL, static_cast<WPARAM>(at(anchor)), static_cast<LPARAM>(at(caret)));
 }
 
 void FormImpl::showHeld(ControlState& state) {

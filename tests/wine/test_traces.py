@@ -31,7 +31,7 @@ KEYS = {"Tab": (Keys.TAB, False), "shift+Tab": (Keys.TAB, True), "Up": (Keys.UP,
         "Down": (Keys.DOWN, False), "Left": (Keys.LEFT, False), "Right": (Keys.RIGHT, False),
         "space": (Keys.SPACE, False), "Return": (Keys.ENTER, False)}
 
-FIELDS = ("D", "T", "Tim", "ball", "mark2", "selected", "visible", "bar", "timers", "focused")
+FIELDS = ("D", "T", "Tim", "TimSelection", "ball", "mark2", "selected", "visible", "bar", "timers", "focused")
 
 CLOCK = 36000.0
 
@@ -70,6 +70,12 @@ SCRIPTS = {
                  + [("key", "Tab")] * 5 + [("key", k) for k in ("Up", "Up", "Down", "shift+Tab", "Right", "Right",
                                                                   "space", "Tab", "Tab", "Return")],
     "wheel": [("wheel", "VScroll1", -2), ("wheel", "VScroll1", 1), ("wheel", "VScroll1", 3)],
+    # The display's selection as the focus comes to it along the chain and by a click, with a reading
+    # in it and while it is written.
+    "display_selection": [("clock", CLOCK), ("click", "Command1"), ("clock", CLOCK + 1.41), ("tick", "Timer1"),
+                          ("key", "Tab"), ("key", "Tab"), ("key", "Tab"), ("clock", CLOCK + 1.52), ("tick", "Timer1"),
+                          ("key", "shift+Tab"), ("key", "Tab"), ("click", "Command2"), ("click-left", "Tim"),
+                          ("key", "Tab"), ("key", "shift+Tab")],
 }
 
 
@@ -167,14 +173,15 @@ class ProgramSide:
     # Every control's state in one go of switches: no round trip for each.
     QUESTIONS = (["caption D", "text T", "text Tim", "top Shape4", "top Shape5"]
                  + [f"selected Option{n}" for n in range(1, 5)] + [f"visible Option{n}" for n in range(1, 5)]
-                 + ["value VScroll1", "enabled Timer1", "enabled Timer2", "focus", "box"])
+                 + ["value VScroll1", "enabled Timer1", "enabled Timer2", "focus", "box", "selection Tim"])
 
     def state(self):
         a = self.program.ask_all(self.QUESTIONS)
         return {"D": a[0], "T": a[1], "Tim": a[2], "ball": int(float(a[3])), "mark2": int(float(a[4])),
                 "selected": next((n for n in range(1, 5) if a[4 + n] == "1"), 0),
                 "visible": "".join(str(n) if a[8 + n] == "1" else "-" for n in range(1, 5)),
-                "bar": int(a[13]), "timers": [a[14] == "1", a[15] == "1"], "focused": a[16], "box": a[17] != "none"}
+                "bar": int(a[13]), "timers": [a[14] == "1", a[15] == "1"], "focused": a[16], "box": a[17] != "none",
+                "TimSelection": a[18]}
 
 
 class DesktopSide:
@@ -214,7 +221,7 @@ class DesktopSide:
         a = self.ask("state").split("\t")
         return {"D": a[0], "T": a[1], "Tim": a[2], "ball": int(a[3]), "mark2": int(a[4]), "selected": int(a[5]),
                 "visible": a[6], "bar": int(a[7]), "timers": [a[8] == "1", a[9] == "1"], "focused": a[10],
-                "box": a[11] == "1"}
+                "box": a[11] == "1", "TimSelection": a[12]}
 
     def end(self):
         self.process.stdin.close()
