@@ -84,9 +84,10 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_repeat(int index, int upper) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up) {
+// The wheel's turn in 120ths of a notch, up or away from the user positive.
+EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int delta) {
   guarded([&] {
-    if (auto* form = window()) form->wheelNotch(index, up != 0);
+    if (auto* form = window()) form->wheel(index, delta);
     return 0;
   });
 }

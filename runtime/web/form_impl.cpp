@@ -455,8 +455,8 @@ void FormImpl::barPressed(int index, bool upper) {
   if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
 }
 
-void FormImpl::wheelNotch(int index, bool up) {
-  if (WebControl* bar = at(index)) model_.wheel(*bar, up ? kWheelNotch : -kWheelNotch);
+void FormImpl::wheel(int index, int delta) {
+  if (WebControl* bar = at(index)) model_.wheel(*bar, delta);
 }
 
 // The half that is held is the model's: a repeat that comes after its release steps nothing.

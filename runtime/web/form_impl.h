@@ -81,9 +81,7 @@ class FormImpl : public FormView {
   void releaseHeld();
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
-  // The wheel over a bar: each of the page's wheel events is one notch, whatever its delta (the page
-  // is told no notch's size).
-  void wheelNotch(int index, bool up);
+  void wheel(int index, int delta); // the wheel over a bar, in 120ths of a notch, up positive
   void barRepeatDue(int index, bool upper); // the page's repeat timer of a held half, unless ticks are held
   bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
   void barPointer(int index, int half); // where a held bar's pointer is: 1 upper half, -1 lower, 0 off it

@@ -132,6 +132,27 @@ class Runs(bench.PageTest):
                 self.page.wheel(name, notches)
                 self.assertState(bar=str(bar), D=f" {bar}", mark2=bench.MARK2_START)
 
+    # The wheel's deltas are added up in notches, in each of its modes: a touchpad's small pixel
+    # deltas step as often as a mouse's notches of the same length, three lines or a page make a
+    # notch, and a turn the other way starts the count anew.
+    def test_wheel_deltas_add_up_in_notches(self):
+        cases = (  # the deltaY of each event (down positive), its deltaMode, the bar after them
+            ("a touchpad's twelve small turns up", [-10] * 12, 0, 15),
+            ("eleven of them, short of a notch", [-10] * 11, 0, 15),
+            ("and one more", [-10], 0, 16),
+            ("a notch and a half down in pixels", [180], 0, 15),
+            ("a turn back up starts anew", [-60, -60], 0, 16),
+            ("three lines down", [1, 1, 1], 1, 15),
+            ("a page down", [1], 2, 14),
+        )
+        for what, deltas, mode, bar in cases:
+            with self.subTest(what):
+                self.page.run("""const [deltas, mode] = arguments, bar = document.getElementById('VScroll1');
+                    for (const deltaY of deltas)
+                      bar.dispatchEvent(new WheelEvent('wheel', {deltaY, deltaMode: mode, bubbles: true, cancelable: true}));""",
+                              deltas, mode)
+                self.assertState(bar=str(bar), D=f" {bar}")
+
     # A failing property step ends its handler there: the steps before it stay done, the error
     # dialog shows the message that names the control, its kind and the property, the timers stop,
     # and no click, double-click, key or tick reaches a handler any more.
