@@ -31,6 +31,8 @@ struct QtControl : ControlState {
   QObject* object = nullptr;
   QTimer* repeat = nullptr; // scroll bar: the repeat of a held half, and its pace after the first
   int repeatMs = 0;
+  bool pointerPressing = false; // button or option: the pointer's button went down on it
+  bool pressedForTool = false;  // and an assistive tool's press was taken: the toolkit's click after it is not
 };
 
 class FormImpl : public FormView {

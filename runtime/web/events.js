@@ -105,10 +105,12 @@
     for (const type of ['pointerup', 'pointercancel']) element.addEventListener(type, release);
     try { element.setPointerCapture(pointer); } catch (error) { /* a pointer already gone lets go at once */ }
   });
+  // A click that no pointer made (the keys' are the program's, so an assistive tool's press) is a
+  // press: the focus moves to what it pressed.
   document.addEventListener('click', (event) => {
     const element = controlOf(event.target);
     if (running() && element && !element.classList.contains('scroll-bar') && !clickedAlone(element))
-      Module._forms_click(number(element));
+      (event.detail === 0 ? Module._forms_press : Module._forms_click)(number(element));
   });
   document.addEventListener('keydown', (event) => {
     if (!('keys' in document.documentElement.dataset)) document.documentElement.dataset.keys = ''; // see page.css

@@ -34,6 +34,13 @@ EMSCRIPTEN_KEEPALIVE void forms_click(int index) {
   });
 }
 
+EMSCRIPTEN_KEEPALIVE void forms_press(int index) {
+  guarded([&] {
+    if (auto* form = window()) form->press(index);
+    return 0;
+  });
+}
+
 EMSCRIPTEN_KEEPALIVE void forms_pointer_press(int index, double ms, int x, int y, double doubleMs, int reach) {
   guarded([&] {
     if (auto* form = window()) form->pointerPressed(index, ms, x, y, {doubleMs, reach, reach});

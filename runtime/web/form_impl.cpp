@@ -429,6 +429,10 @@ void FormImpl::clicked(int index) {
   if (WebControl* target = at(index)) model_.clicked(*target);
 }
 
+void FormImpl::press(int index) {
+  if (WebControl* target = at(index)) model_.press(*target);
+}
+
 void FormImpl::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
   if (WebControl* target = at(index)) model_.pointerPressed(*target, ms, x, y, reach);
 }

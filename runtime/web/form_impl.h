@@ -72,6 +72,7 @@ class FormImpl : public FormView {
 
   // The page's events, by the control's number.
   void clicked(int index);
+  void press(int index); // an assistive tool's
   void pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach); // a label's or frame's
   void pointerReleased(int index, bool inside);
   bool key(int index, Key key, bool autoRepeat); // true when the key was taken

@@ -132,6 +132,16 @@ class Runs(bench.PageTest):
                 self.page.wheel(name, notches)
                 self.assertState(bar=str(bar), D=f" {bar}", mark2=bench.MARK2_START)
 
+    # A click that no pointer made, as an assistive tool's press, is a click that moves the focus to
+    # what it pressed, as on the other backends.
+    def test_assistive_press_moves_the_focus(self):
+        self.page.run("document.getElementById('Command3').click()")
+        self.assertState(focused="Command3", Tim="0", timers=[False, False])
+        self.page.run("document.getElementById('Option3').click()")
+        self.assertState(focused="Option3", selected=3, visible="--3-")
+        self.page.run("document.getElementById('Command1').click()")
+        self.assertState(focused="Command1", T="36000", timers=[True, True])
+
     # The wheel's deltas are added up in notches, in each of its modes: a touchpad's small pixel
     # deltas step as often as a mouse's notches of the same length, three lines or a page make a
     # notch, and a turn the other way starts the count anew.
