@@ -4,12 +4,17 @@
 // as the window shows it, for tests/wine/test_traces.py to compare with the other backends.
 //   clock SECONDS | tick TIMER | click CONTROL | click-left CONTROL | double CONTROL | arrow up|down
 //   key NAME (X names: Tab, shift+Tab, Up, Down, Left, Right, space, Return) | wheel CONTROL NOTCHES
+//   press CONTROL (an assistive tool's: the accessible press of a button, the toggle of an option) |
+//   hold up|down (the pointer's button held on a half of the diameter bar) | move upper|lower|off (the
+//   pointer, its button held, over a half of the bar or beside it) | release (let go where it is) |
+//   repeat (one step of the held half's repeat) |
 //   box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>
 //   Timer1<tab>Timer2<tab>focus<tab>box<tab>the display's selection while it has the focus (START END
-//   CARET, the caret at one of its ends)
+//   CARET, the caret at one of its ends)<tab>the bar's half held (1, -1, 0; " away" off it)
 
 #include "bench_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QWheelEvent>
 
@@ -122,6 +127,28 @@ int main(int argc, char** argv) {
       int notches = 0;
       words >> notches;
       wheel(bench.widget(argument), notches);
+    } else if (command == "press") {
+      QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(bench.widget(argument))->actionInterface();
+      const QString action = argument.rfind("Option", 0) == 0 ? QAccessibleActionInterface::toggleAction()
+                                                              : QAccessibleActionInterface::pressAction();
+      actions->doAction(action);
+    } else if (command == "hold" || command == "move" || command == "release") {
+      auto* bar = qobject_cast<QScrollBar*>(bench.widget("VScroll1"));
+      const QPoint upper = scrollBarPart(bar, QStyle::SC_ScrollBarSubLine);
+      const QPoint lower = scrollBarPart(bar, QStyle::SC_ScrollBarAddLine);
+      static QPoint at;
+      if (command == "hold") {
+        at = argument == "up" ? upper : lower;
+        QTest::mousePress(bar, Qt::LeftButton, {}, at);
+      } else if (command == "move") {
+        at = argument == "upper" ? upper : argument == "lower" ? lower : QPoint(bar->width() + 20, upper.y());
+        QMouseEvent moved(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &moved);
+      } else {
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+      }
+    } else if (command == "repeat") {
+      answer = forms::testing::repeatHeldBar(bench.form()) ? "ok" : "no";
     } else if (command == "box-ok") {
       boxOpen = false;
     } else if (command == "state") {
@@ -134,7 +161,8 @@ int main(int argc, char** argv) {
             // The box in place of the message box is no window: while it is "open", the keyboard
             // focus is the box's, as it is on the other backends.
             << (boxOpen ? std::string() : focusName(bench)) << '\t' << boxOpen << '\t'
-            << (boxOpen ? std::string() : selection(bench.textBox("Tim")));
+            << (boxOpen ? std::string() : selection(bench.textBox("Tim"))) << '\t'
+            << forms::testing::heldBar(bench.form(), "VScroll1");
       answer = state.str();
     } else {
       answer = "unknown " + line;

@@ -48,6 +48,11 @@
     setClock: (seconds) => Module._forms_testing_set_clock(seconds === null ? 0 : 1, seconds === null ? 0 : seconds),
     holdTicks: (held) => Module._forms_testing_hold_ticks(held ? 1 : 0), // the scroll bar's repeat too
     repeatBar: () => !!Module._forms_testing_repeat_bar(),
+    // "1" the upper half held by the pointer, "-1" the lower, "0" none; " away" while it is off it.
+    heldBar: (name) => {
+      const held = Module.ccall('forms_testing_held_bar', 'number', ['string'], [name]);
+      return held > 5 ? `${held - 10} away` : String(held);
+    },
     fireTick: (name) => !!Module.ccall('forms_testing_fire_tick', 'number', ['string'], [name]),
     timerEnabled: (name) => !!Module.ccall('forms_testing_timer_enabled', 'number', ['string'], [name]),
     setVisible: (name, visible) => !!Module.ccall('forms_testing_set_visible', 'number', ['string', 'number'], [name, visible ? 1 : 0]),

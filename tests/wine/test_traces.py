@@ -6,7 +6,8 @@ release) or a double-click on a control, a click on an arrow of the diameter bar
 over a control, a tick of a timer, the time of day held at a second, OK on the message box. Each
 backend plays it through its own input: the desktop by the toolkit's input events on the widget under
 the pointer (QTest), the page by the browser's input (DevTools), the program by
-the X server (xdotool) and its testing switches for the clock and the ticks. After each event the
+the X server (xdotool) and its testing switches for the clock and the ticks; an assistive tool's press
+by the desktop's accessible action, the page's click without a pointer and the program's BM_CLICK. After each event the
 page's state is written first, the desktop's after it (it answers once it has handled the event); the
 program's is awaited until it equals it (an X event reaches the
 program in its own time), and a difference that stays is the check's failure, with both traces."""
@@ -31,7 +32,7 @@ KEYS = {"Tab": (Keys.TAB, False), "shift+Tab": (Keys.TAB, True), "Up": (Keys.UP,
         "Down": (Keys.DOWN, False), "Left": (Keys.LEFT, False), "Right": (Keys.RIGHT, False),
         "space": (Keys.SPACE, False), "Return": (Keys.ENTER, False)}
 
-FIELDS = ("D", "T", "Tim", "TimSelection", "ball", "mark2", "selected", "visible", "bar", "timers", "focused")
+FIELDS = ("D", "T", "Tim", "TimSelection", "ball", "mark2", "selected", "visible", "bar", "heldBar", "timers", "focused")
 
 CLOCK = 36000.0
 
@@ -70,6 +71,14 @@ SCRIPTS = {
                  + [("key", "Tab")] * 5 + [("key", k) for k in ("Up", "Up", "Down", "shift+Tab", "Right", "Right",
                                                                   "space", "Tab", "Tab", "Return")],
     "wheel": [("wheel", "VScroll1", -2), ("wheel", "VScroll1", 1), ("wheel", "VScroll1", 3)],
+    # A half of the bar held: off it (on the other half, beside the bar) its repeat pauses, back on
+    # it it goes on; let go elsewhere, nothing is held.
+    "held_bar": [("clock", CLOCK), ("hold", True), ("move", "lower"), ("repeat",), ("move", "off"), ("repeat",),
+                 ("move", "upper"), ("repeat",), ("move", "off"), ("release",), ("repeat",),
+                 ("hold", False), ("move", "off"), ("repeat",), ("move", "lower"), ("repeat",), ("release",)],
+    # An assistive tool's presses: a click each, the focus moved to what it pressed.
+    "assistive": [("clock", CLOCK), ("press", "Command3"), ("press", "Option2"), ("press", "Command1"),
+                  ("clock", CLOCK + 0.5), ("tick", "Timer1"), ("press", "Command2"), ("key", "Tab")],
     # The display's selection as the focus comes to it along the chain and by a click, with a reading
     # in it and while it is written.
     "display_selection": [("clock", CLOCK), ("click", "Command1"), ("clock", CLOCK + 1.41), ("tick", "Timer1"),
@@ -129,6 +138,20 @@ class PageSide:
             page.key(KEYS[event[1]][0], shift=KEYS[event[1]][1])
         elif kind == "wheel":
             page.wheel(event[1], event[2])
+        elif kind == "press":
+            page.run("document.getElementById(arguments[0]).click()", event[1])
+        elif kind == "hold":
+            page.hold_bar_arrow(event[1])
+        elif kind == "move":
+            height = page.run("return document.getElementById('VScroll1').getBoundingClientRect().height")
+            if event[1] == "off":
+                page.move_pointer("VScroll1", beside=20)
+            else:
+                page.move_pointer("VScroll1", -height // 4 if event[1] == "upper" else height // 4)
+        elif kind == "release":
+            page.release_pointer()
+        elif kind == "repeat":
+            page.testing("repeatBar")
         elif kind == "box-ok":
             page.click_selector("#forms-message button")
 
@@ -165,6 +188,18 @@ class ProgramSide:
             button = 4 if event[2] < 0 else 5
             bench.xdotool("mousemove", x + width // 2, y + height // 2, "click", "--repeat", abs(event[2]),
                           "--delay", 30, button)
+        elif kind == "press":
+            program.do(f"bm-click {event[1]}")
+        elif kind in ("hold", "move"):
+            x, y, width, height = program.rect("VScroll1")
+            where = "upper" if event[1] is True else "lower" if event[1] is False else event[1]
+            point = {"upper": (x + width // 2, y + height // 4), "lower": (x + width // 2, y + height - height // 4),
+                     "off": (x + width + 20, y + height // 4)}[where]
+            bench.xdotool("mousemove", *point, *(["mousedown", 1] if kind == "hold" else []))
+        elif kind == "release":
+            bench.xdotool("mouseup", 1)
+        elif kind == "repeat":
+            program.ask("repeat-bar")
         elif kind == "box-ok":
             program.answer_box(bench.NOTICE_TITLE)
             bench.until(lambda: program.ask("box") == "none", "the notice closes")
@@ -173,7 +208,7 @@ class ProgramSide:
     # Every control's state in one go of switches: no round trip for each.
     QUESTIONS = (["caption D", "text T", "text Tim", "top Shape4", "top Shape5"]
                  + [f"selected Option{n}" for n in range(1, 5)] + [f"visible Option{n}" for n in range(1, 5)]
-                 + ["value VScroll1", "enabled Timer1", "enabled Timer2", "focus", "box", "selection Tim"])
+                 + ["value VScroll1", "enabled Timer1", "enabled Timer2", "focus", "box", "selection Tim", "held VScroll1"])
 
     def state(self):
         a = self.program.ask_all(self.QUESTIONS)
@@ -181,7 +216,7 @@ class ProgramSide:
                 "selected": next((n for n in range(1, 5) if a[4 + n] == "1"), 0),
                 "visible": "".join(str(n) if a[8 + n] == "1" else "-" for n in range(1, 5)),
                 "bar": int(a[13]), "timers": [a[14] == "1", a[15] == "1"], "focused": a[16], "box": a[17] != "none",
-                "TimSelection": a[18]}
+                "TimSelection": a[18], "heldBar": a[19]}
 
 
 class DesktopSide:
@@ -212,6 +247,8 @@ class DesktopSide:
                    "click": lambda: f"click {event[1]}", "click-left": lambda: f"click-left {event[1]} {EDGE_PIXELS}",
                    "double": lambda: f"double {event[1]}", "arrow": lambda: "arrow " + ("up" if event[1] else "down"),
                    "key": lambda: f"key {event[1]}", "wheel": lambda: f"wheel {event[1]} {event[2]}",
+                   "press": lambda: f"press {event[1]}", "hold": lambda: "hold " + ("up" if event[1] else "down"),
+                   "move": lambda: f"move {event[1]}", "release": lambda: "release", "repeat": lambda: "repeat",
                    "box-ok": lambda: "box-ok"}[kind]()
         answer = self.ask(command)
         if answer not in ("ok", "no"):
@@ -221,12 +258,22 @@ class DesktopSide:
         a = self.ask("state").split("\t")
         return {"D": a[0], "T": a[1], "Tim": a[2], "ball": int(a[3]), "mark2": int(a[4]), "selected": int(a[5]),
                 "visible": a[6], "bar": int(a[7]), "timers": [a[8] == "1", a[9] == "1"], "focused": a[10],
-                "box": a[11] == "1", "TimSelection": a[12]}
+                "box": a[11] == "1", "TimSelection": a[12], "heldBar": a[13]}
 
     def end(self):
         self.process.stdin.close()
         self.process.wait(timeout=30)
         self.process.stdout.close()
+
+
+# The Windows program's side is left out where STOKES_TRACE_PROGRAM=0: the page in another engine
+# against the desktop, whose trace the check with the program holds to the program's. The random
+# scripts: STOKES_TRACE_SEEDS (first:count, 1:2 by default) of STOKES_TRACE_EVENTS events (200);
+# STOKES_TRACE_SCRIPTS=name,... plays only those fixed scripts.
+WITH_PROGRAM = os.environ.get("STOKES_TRACE_PROGRAM", "1") != "0"
+FIRST_SEED, SEEDS = (int(n) for n in os.environ.get("STOKES_TRACE_SEEDS", "1:2").split(":"))
+RANDOM_EVENTS = int(os.environ.get("STOKES_TRACE_EVENTS", "200"))
+ONLY = [n for n in os.environ.get("STOKES_TRACE_SCRIPTS", "").split(",") if n]
 
 
 class Traces(unittest.TestCase):
@@ -240,49 +287,57 @@ class Traces(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.quit()
 
+    def differs(self, name, events, number, first, second, trace, other):
+        before = "\n".join(f"  {e}" for e in events[max(0, number - 5):number + 1])
+        self.fail(f"{name}: after event {number} {events[number]} (the events before:\n{before})\n"
+                  f"  {first + ':':13}{trace}\n  {second + ':':13}{other}")
+
     def play(self, name, events):
         self.page.open(TESTING_PAGE.as_uri())
         self.page.testing("holdTicks", True)
-        program = bench.Program()
+        page_name = f"the page ({engines.name()})"
+        program = bench.Program() if WITH_PROGRAM else None
         desktop = DesktopSide()
         try:
-            program.do("hold-ticks 1")
-            sides = PageSide(self.page), ProgramSide(program)
-            page_trace, program_trace = [sides[0].state()], [sides[1].state()]
-            desktop_trace = [desktop.state()]
+            page = PageSide(self.page)
+            side = None
+            if program:
+                program.do("hold-ticks 1")
+                side = ProgramSide(program)
+            page_state, desktop_state = page.state(), desktop.state()
             for number, event in enumerate(events):
-                sides[0].play(event)
-                page_trace.append(sides[0].state())
+                page.play(event)
+                page_state = page.state()
                 desktop.play(event)
-                desktop_trace.append(desktop.state())
-                if desktop_trace[-1] != page_trace[-1]:
-                    before = "\n".join(f"  {e}" for e in events[max(0, number - 5):number + 1])
-                    self.fail(f"{name}: after event {number} {event} (the events before:\n{before})\n"
-                              f"  the page:    {page_trace[-1]}\n  the desktop: {desktop_trace[-1]}")
-                sides[1].play(event)
-                wanted = page_trace[-1]
+                desktop_state = desktop.state()
+                if desktop_state != page_state:
+                    self.differs(name, events, number, page_name, "the desktop", page_state, desktop_state)
+                if not side:
+                    continue
+                side.play(event)
                 try:
-                    bench.until(lambda: sides[1].state() == wanted, "the program's state", limit=10)
+                    bench.until(lambda: side.state() == page_state, "the program's state", limit=10)
                 except AssertionError:
                     pass
-                program_trace.append(sides[1].state())
-                if program_trace[-1] != wanted:
-                    before = "\n".join(f"  {e}" for e in events[max(0, number - 5):number + 1])
-                    self.fail(f"{name}: after event {number} {event} (the events before:\n{before})\n"
-                              f"  the page:    {wanted}\n  the program: {program_trace[-1]}")
+                program_state = side.state()
+                if program_state != page_state:
+                    self.differs(name, events, number, page_name, "the program", page_state, program_state)
         finally:
             desktop.end()
-            program.end()
+            if program:
+                program.end()
 
     def test_fixed_scripts(self):
         for name, events in SCRIPTS.items():
+            if ONLY and name not in ONLY:
+                continue
             with self.subTest(script=name):
                 self.play(name, events)
 
     def test_random_scripts(self):
-        for seed in (1, 2):
+        for seed in range(FIRST_SEED, FIRST_SEED + SEEDS):
             with self.subTest(seed=seed):
-                self.play(f"seed {seed}", random_script(seed, 200))
+                self.play(f"seed {seed}", random_script(seed, RANDOM_EVENTS))
 
 
 if __name__ == "__main__":
