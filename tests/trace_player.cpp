@@ -8,7 +8,7 @@
 //   hold up|down (the pointer's button held on a half of the diameter bar) | move upper|lower|off (the
 //   pointer, its button held, over a half of the bar or beside it) | release (let go where it is) |
 //   repeat (one step of the held half's repeat) |
-//   box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>
+//   fail N (the N-th property step from now fails) | box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>
 //   Timer1<tab>Timer2<tab>focus<tab>box<tab>the display's selection while it has the focus (START END
 //   CARET, the caret at one of its ends)<tab>the bar's half held (1, -1, 0; " away" off it)
 
@@ -21,8 +21,10 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -96,11 +98,23 @@ int main(int argc, char** argv) {
   (void)QTest::qWaitForWindowActive(bench.window());
   std::cout << "ready" << std::endl;
   std::string line;
+  long failing = 0;
   while (std::getline(std::cin, line)) {
     std::istringstream words(line);
     std::string command, argument;
     words >> command >> argument;
     std::string answer = "ok";
+    // The box in place of the message box returns at once; as the real one is modal, no input reaches
+    // the window while it is "open" (a run-time error's report is such a box too).
+    static const std::set<std::string> kInput = {"click", "click-left", "double", "arrow", "key", "wheel", "press",
+                                                 "hold", "move", "release"};
+    const bool open = boxOpen || !bench.errors.empty();
+    if (failing && command != "state" && command != "fail") forms::testing::failPropertyStep(std::exchange(failing, 0));
+    if (open && kInput.count(command)) {
+      QApplication::processEvents();
+      std::cout << answer << std::endl;
+      continue;
+    }
     if (command == "clock") {
       bench.now = std::stof(argument);
     } else if (command == "tick") {
@@ -149,6 +163,8 @@ int main(int argc, char** argv) {
       }
     } else if (command == "repeat") {
       answer = forms::testing::repeatHeldBar(bench.form()) ? "ok" : "no";
+    } else if (command == "fail") {
+      failing = std::stol(argument); // counted from the next event: "state" reads through property steps
     } else if (command == "box-ok") {
       boxOpen = false;
     } else if (command == "state") {
@@ -160,8 +176,8 @@ int main(int argc, char** argv) {
             << forms::testing::timerEnabled(bench.form(), "Timer2") << '\t'
             // The box in place of the message box is no window: while it is "open", the keyboard
             // focus is the box's, as it is on the other backends.
-            << (boxOpen ? std::string() : focusName(bench)) << '\t' << boxOpen << '\t'
-            << (boxOpen ? std::string() : selection(bench.textBox("Tim"))) << '\t'
+            << (open ? std::string() : focusName(bench)) << '\t' << open << '\t'
+            << (open ? std::string() : selection(bench.textBox("Tim"))) << '\t'
             << forms::testing::heldBar(bench.form(), "VScroll1");
       answer = state.str();
     } else {

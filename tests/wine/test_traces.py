@@ -71,6 +71,15 @@ SCRIPTS = {
                  + [("key", "Tab")] * 5 + [("key", k) for k in ("Up", "Up", "Down", "shift+Tab", "Right", "Right",
                                                                   "space", "Tab", "Tab", "Return")],
     "wheel": [("wheel", "VScroll1", -2), ("wheel", "VScroll1", 1), ("wheel", "VScroll1", 3)],
+    # The notice open: the window takes no input, the timers go on; closed, the window is as before.
+    "notice_open": [("clock", CLOCK), ("click", "Command1"), ("double", "Label9"), ("click", "Command2"),
+                    ("key", "Tab"), ("clock", CLOCK + 0.3), ("tick", "Timer1"), ("tick", "Timer2"), ("arrow", True),
+                    ("box-ok",), ("click", "Command2")],
+    # A run-time error in a handler (the fall tick's Top, a click's caption): its report open, the
+    # program at its end takes no input and no tick.
+    "error_in_tick": [("clock", CLOCK), ("click", "Command1"), ("fail", 2), ("tick", "Timer2"), ("tick", "Timer1"),
+                      ("click", "Command3"), ("key", "Tab"), ("arrow", True)],
+    "error_in_click": [("clock", CLOCK), ("fail", 1), ("arrow", True), ("click", "Command1"), ("tick", "Timer2")],
     # A half of the bar held: off it (on the other half, beside the bar) its repeat pauses, back on
     # it it goes on; let go elsewhere, nothing is held.
     "held_bar": [("clock", CLOCK), ("hold", True), ("move", "lower"), ("repeat",), ("move", "off"), ("repeat",),
@@ -140,6 +149,8 @@ class PageSide:
             page.wheel(event[1], event[2])
         elif kind == "press":
             page.run("document.getElementById(arguments[0]).click()", event[1])
+        elif kind == "fail":
+            page.testing("failPropertyStep", event[1])
         elif kind == "hold":
             page.hold_bar_arrow(event[1])
         elif kind == "move":
@@ -166,11 +177,18 @@ class PageSide:
 class ProgramSide:
     def __init__(self, program):
         self.program = program
+        self.failing = False
 
     def play(self, event):
         program, kind = self.program, event[0]
+        failing, self.failing = self.failing, False
         if kind == "clock":
             program.do(f"clock {event[1]}")
+        elif kind == "tick" and failing:
+            # The tick's handler fails: the switch is answered once the error's report, modal, is
+            # closed, which ends the program; the switches after it are answered while it is open.
+            program.process.stdin.write(f"tick {event[1]}\n")
+            program.process.stdin.flush()
         elif kind == "tick":
             program.ask(f"tick {event[1]}")
         elif kind == "click":
@@ -190,6 +208,9 @@ class ProgramSide:
                           "--delay", 30, button)
         elif kind == "press":
             program.do(f"bm-click {event[1]}")
+        elif kind == "fail":
+            program.do(f"fail-step {event[1]}")
+            self.failing = True
         elif kind in ("hold", "move"):
             x, y, width, height = program.rect("VScroll1")
             where = "upper" if event[1] is True else "lower" if event[1] is False else event[1]
@@ -248,7 +269,7 @@ class DesktopSide:
                    "double": lambda: f"double {event[1]}", "arrow": lambda: "arrow " + ("up" if event[1] else "down"),
                    "key": lambda: f"key {event[1]}", "wheel": lambda: f"wheel {event[1]} {event[2]}",
                    "press": lambda: f"press {event[1]}", "hold": lambda: "hold " + ("up" if event[1] else "down"),
-                   "move": lambda: f"move {event[1]}", "release": lambda: "release", "repeat": lambda: "repeat",
+                   "move": lambda: f"move {event[1]}", "fail": lambda: f"fail {event[1]}", "release": lambda: "release", "repeat": lambda: "repeat",
                    "box-ok": lambda: "box-ok"}[kind]()
         answer = self.ask(command)
         if answer not in ("ok", "no"):
