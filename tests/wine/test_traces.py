@@ -178,10 +178,13 @@ class ProgramSide:
     def __init__(self, program):
         self.program = program
         self.failing = False
+        self.clicked = None  # where the pointer clicked last: (control, dx)
 
     def play(self, event):
         program, kind = self.program, event[0]
         failing, self.failing = self.failing, False
+        if kind in ("double", "arrow", "hold", "wheel", "box-ok"):
+            self.clicked = None
         if kind == "clock":
             program.do(f"clock {event[1]}")
         elif kind == "tick" and failing:
@@ -191,10 +194,16 @@ class ProgramSide:
             program.process.stdin.flush()
         elif kind == "tick":
             program.ask(f"tick {event[1]}")
-        elif kind == "click":
-            program.click(event[1])
-        elif kind == "click-left":
-            program.click(event[1], dx=EDGE_PIXELS)
+        elif kind in ("click", "click-left"):
+            # The X server makes a double click of two clicks at one place within its time, which the
+            # other backends' drivers never do: a second click on the same control lands a few pixels
+            # beside the first (a text box's own double click selects a word).
+            width = program.rect(event[1])[2]
+            dx = EDGE_PIXELS if kind == "click-left" else width // 2
+            if self.clicked == (event[1], dx):
+                dx += 7
+            program.click(event[1], dx=dx)
+            self.clicked = (event[1], dx)
         elif kind == "double":
             program.click(event[1], times=2)
         elif kind == "arrow":
@@ -290,7 +299,7 @@ class DesktopSide:
 # The Windows program's side is left out where STOKES_TRACE_PROGRAM=0: the page in another engine
 # against the desktop, whose trace the check with the program holds to the program's. The random
 # scripts: STOKES_TRACE_SEEDS (first:count, 1:2 by default) of STOKES_TRACE_EVENTS events (200);
-# STOKES_TRACE_SCRIPTS=name,... plays only those fixed scripts.
+# STOKES_TRACE_SCRIPTS=name,... plays only those fixed scripts (none: no fixed script; make soak).
 WITH_PROGRAM = os.environ.get("STOKES_TRACE_PROGRAM", "1") != "0"
 FIRST_SEED, SEEDS = (int(n) for n in os.environ.get("STOKES_TRACE_SEEDS", "1:2").split(":"))
 RANDOM_EVENTS = int(os.environ.get("STOKES_TRACE_EVENTS", "200"))
