@@ -419,6 +419,11 @@ TEST(Keyboard, EachKeyOnEachKindOfControl) {
       {K::VScrollBar, Key::Enter, false, KeyAction::Native},
       {K::TextBox, Key::Enter, false, KeyAction::Native},
       {K::TextBox, Key::Home, false, KeyAction::Native},
+      {K::TextBox, Key::Left, false, KeyAction::Native},
+      {K::TextBox, Key::Up, false, KeyAction::Ignore},
+      {K::TextBox, Key::Down, true, KeyAction::Ignore},
+      {K::TextBox, Key::PageUp, false, KeyAction::Ignore},
+      {K::TextBox, Key::PageDown, false, KeyAction::Ignore},
   };
   for (const Case& c : cases)
     EXPECT_EQ(keyAction(c.kind, c.key, c.repeat), c.action)

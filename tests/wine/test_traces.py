@@ -93,7 +93,7 @@ SCRIPTS = {
     "display_selection": [("clock", CLOCK), ("click", "Command1"), ("clock", CLOCK + 1.41), ("tick", "Timer1"),
                           ("key", "Tab"), ("key", "Tab"), ("key", "Tab"), ("clock", CLOCK + 1.52), ("tick", "Timer1"),
                           ("key", "shift+Tab"), ("key", "Tab"), ("click", "Command2"), ("click-left", "Tim"),
-                          ("key", "Tab"), ("key", "shift+Tab")],
+                          ("key", "Right"), ("key", "Down"), ("key", "Up"), ("key", "Tab"), ("key", "shift+Tab")],
 }
 
 
