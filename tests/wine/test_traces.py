@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The desktop (tests/trace_player.cpp), the page in Chromium and the Windows program under Wine,
-played the same scripts of user events
+"""The desktop (tests/trace_player.cpp), the page in Chromium (or in Firefox or WebKit, by
+STOKES_BROWSER) and the Windows program under Wine, played the same scripts of user events
 and compared after every event. A script is written once, in neutral events: a click (press and
 release) or a double-click on a control, a click on an arrow of the diameter bar, a key, the wheel
 over a control, a tick of a timer, the time of day held at a second, OK on the message box. Each
