@@ -63,14 +63,14 @@ perf: all-deps web
 	perf/run $(BUILD)
 
 soak: test-deps web windows-if-mingw build
-	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/tst_model
+	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/bench/tst_model
 	@if [ ! -f $(WINDOWS_BUILD)/stokes-bench-testing.exe ] || ! command -v wine >/dev/null; then \
 	  echo "No Windows program or no Wine here: the random traces of the three backends are left out"; exit 0; fi; \
-	tests/wine/new-prefix $(BUILD)/soak-prefix && \
+	tests/windows/wine/new-prefix $(BUILD)/soak-prefix && \
 	STOKES_BROWSER=$(TRACE_BROWSER) STOKES_TRACE_SEEDS=$(SEED):$(TRACE_SEEDS) STOKES_TRACE_EVENTS=$(TRACE_EVENTS) \
-	  STOKES_TRACE_SCRIPTS=none STOKES_TRACE_PLAYER=$(BUILD)/tests/trace_player STOKES_WEB_DIR=$(CURDIR)/$(WEB_BUILD) \
+	  STOKES_TRACE_SCRIPTS=none STOKES_TRACE_PLAYER=$(BUILD)/tests/desktop/trace_player STOKES_WEB_DIR=$(CURDIR)/$(WEB_BUILD) \
 	  STOKES_WINDOWS_DIR=$(CURDIR)/$(WINDOWS_BUILD) QT_QPA_PLATFORM=offscreen \
-	  tests/wine/under-wine $(BUILD)/soak-prefix /usr/bin/python3 tests/wine/test_traces.py
+	  tests/windows/wine/under-wine $(BUILD)/soak-prefix /usr/bin/python3 tests/windows/wine/test_traces.py
 
 fuzz: test-deps
 	scripts/fuzz $(FUZZ_SECONDS)

@@ -1,7 +1,7 @@
 // Micro-benchmarks of the bench's handlers, property steps included, on a shown offscreen window,
 // and of the number/text conversions. Each reports its heap allocations per call as "allocs".
 
-#include "tests/allocation_counter.h"
+#include "tests/shared/allocation_counter.h"
 
 #include "bench/fall_and_stopwatch.h"
 #include "bench/layout.h"

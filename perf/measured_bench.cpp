@@ -3,11 +3,12 @@
 
 #include "bench/layout.h"
 #include "runtime/qt/measurement.h"
+#include "runtime/qt/qt_form.h"
 
 int main(int argc, char** argv) {
   if (!forms::DisplayAvailable()) return 1;
   forms::Application application(argc, argv, bench::labor10Layout());
   bench::Labor10 window;
-  const auto measurement = forms::Measurement::fromEnvironment(window.impl());
+  const auto measurement = forms::Measurement::fromEnvironment(forms::qtForm(window));
   return application.run(window);
 }

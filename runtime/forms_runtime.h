@@ -176,7 +176,7 @@ class RuntimeError : public std::runtime_error {
 // ---- The window and its controls ----------------------------------------------------------------
 
 class Form;
-class FormImpl;
+class FormView;
 
 // Handles to controls. Each get or set is one property step: it fetches the control by name and
 // kind, performs the one access and releases the control; a wrong name or kind, or a failing
@@ -252,10 +252,11 @@ class Form {
   // Binds a handler to an event of a control, or of the window itself (by the window's name).
   void on(std::string_view control, Event event, std::function<void()> handler);
 
-  FormImpl& impl() { return *impl_; }
+  // What shows it: the backend's own view (QtForm, WebForm or Win32Form).
+  FormView& view() const { return *view_; }
 
  private:
-  std::unique_ptr<FormImpl> impl_;
+  std::unique_ptr<FormView> view_;
 };
 
 // ---- Conversions --------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
-#include "announcements.h"
+#include "runtime/core/announcements.h"
 
-#include "spoken_text.h"
+#include "runtime/core/spoken_text.h"
 
 namespace forms {
 

@@ -6,8 +6,8 @@
 // handlers bound to its events. A backend derives its own control from it, adding what it shows
 // it with.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/timer_rules.h"
+#include "runtime/forms_runtime.h"
 
 #include <functional>
 #include <string>

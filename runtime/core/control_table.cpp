@@ -1,6 +1,6 @@
-#include "control_table.h"
+#include "runtime/core/control_table.h"
 
-#include "program.h"
+#include "runtime/core/program.h"
 
 #include <string>
 

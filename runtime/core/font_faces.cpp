@@ -1,4 +1,4 @@
-#include "font_faces.h"
+#include "runtime/core/font_faces.h"
 
 #include <cstdlib>
 

@@ -7,7 +7,6 @@
 // scroll bar's steps and its repeat while held, and the timers' pace. What the rules change is
 // shown by the backend through its FormView.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/announcements.h"
 #include "runtime/core/control_state.h"
 #include "runtime/core/control_table.h"
@@ -15,6 +14,7 @@
 #include "runtime/core/keyboard.h"
 #include "runtime/core/option_group.h"
 #include "runtime/core/program.h"
+#include "runtime/forms_runtime.h"
 
 #include <functional>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "keyboard.h"
+#include "runtime/core/keyboard.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "layout_extent.h"
+#include "runtime/core/layout_extent.h"
 
-#include "units.h"
+#include "runtime/core/units.h"
 
 #include <algorithm>
 

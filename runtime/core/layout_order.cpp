@@ -1,4 +1,4 @@
-#include "layout_order.h"
+#include "runtime/core/layout_order.h"
 
 #include <algorithm>
 #include <stdexcept>

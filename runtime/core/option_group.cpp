@@ -1,4 +1,4 @@
-#include "option_group.h"
+#include "runtime/core/option_group.h"
 
 namespace forms {
 namespace {

@@ -1,4 +1,4 @@
-#include "portable_numbers.h"
+#include "runtime/core/portable_numbers.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "program.h"
+#include "runtime/core/program.h"
 
 #include <new>
 

@@ -7,8 +7,8 @@
 // within the run. A backend derives from it and shows the end: it stops the timers, reports the
 // error to the user and leaves its event loop.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/time_of_day.h"
+#include "runtime/forms_runtime.h"
 
 #include <functional>
 #include <optional>

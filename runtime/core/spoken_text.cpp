@@ -1,4 +1,4 @@
-#include "spoken_text.h"
+#include "runtime/core/spoken_text.h"
 
 #include <algorithm>
 

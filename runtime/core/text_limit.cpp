@@ -1,4 +1,4 @@
-#include "text_limit.h"
+#include "runtime/core/text_limit.h"
 
 namespace forms {
 

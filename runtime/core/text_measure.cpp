@@ -1,4 +1,4 @@
-#include "text_measure.h"
+#include "runtime/core/text_measure.h"
 
 #include <algorithm>
 #include <cstdint>

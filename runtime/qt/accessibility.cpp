@@ -1,15 +1,14 @@
-#include "accessibility.h"
+#include "runtime/qt/accessibility.h"
 
 #include "runtime/core/spoken_text.h"
-
-#include "accessibility_bus.h"
-#include "accessible_text.h"
-#include "frame_widget.h"
-#include "geometry.h"
-#include "label_widget.h"
-#include "line_widget.h"
-#include "scroll_bar_widget.h"
-#include "shape_widget.h"
+#include "runtime/qt/accessibility_bus.h"
+#include "runtime/qt/accessible_text.h"
+#include "runtime/qt/frame_widget.h"
+#include "runtime/qt/geometry.h"
+#include "runtime/qt/label_widget.h"
+#include "runtime/qt/line_widget.h"
+#include "runtime/qt/scroll_bar_widget.h"
+#include "runtime/qt/shape_widget.h"
 
 #include <QAccessibleWidget>
 #include <QHash>

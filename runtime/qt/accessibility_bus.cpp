@@ -1,4 +1,4 @@
-#include "accessibility_bus.h"
+#include "runtime/qt/accessibility_bus.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

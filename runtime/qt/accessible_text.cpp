@@ -1,4 +1,4 @@
-#include "accessible_text.h"
+#include "runtime/qt/accessible_text.h"
 
 #include <QTextBoundaryFinder>
 

@@ -2,8 +2,8 @@
 
 #include "runtime/forms_runtime.h"
 
-#include "form_impl.h"
-#include "window_destroyed_filter.h"
+#include "runtime/qt/qt_form.h"
+#include "runtime/qt/window_destroyed_filter.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -75,12 +75,12 @@ Application::Application(int& argc, char** argv, const FormLayout* layout)
 Application::~Application() = default;
 
 int Application::run(Form& form) {
-  Runtime& runtime = Runtime::get();
-  form.impl().load();
+  QtRuntime& runtime = QtRuntime::get();
+  qtForm(form).load();
   if (const auto status = runtime.exitStatus()) return *status;
-  WindowDestroyedFilter destroyed(form.impl().window());
+  WindowDestroyedFilter destroyed(qtForm(form).window());
   QCoreApplication::instance()->installNativeEventFilter(&destroyed);
-  form.impl().show();
+  qtForm(form).show();
   const int status = QApplication::exec();
   return runtime.exitStatus().value_or(status);
 }

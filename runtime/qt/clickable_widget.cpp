@@ -1,4 +1,4 @@
-#include "clickable_widget.h"
+#include "runtime/qt/clickable_widget.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
-#include "command_button_widget.h"
+#include "runtime/qt/command_button_widget.h"
 
-#include "focus_mark.h"
+#include "runtime/qt/focus_mark.h"
 
 #include <QPainter>
 

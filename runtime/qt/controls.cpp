@@ -4,9 +4,8 @@
 #include "runtime/forms_runtime.h"
 
 #include "runtime/core/text_limit.h"
-
-#include "form_impl.h"
-#include "geometry.h"
+#include "runtime/qt/geometry.h"
+#include "runtime/qt/qt_form.h"
 
 #include <QLineEdit>
 
@@ -27,26 +26,26 @@ std::string toStdString(const QString& text) {
 
 } // namespace
 
-Form::Form(const FormLayout& layout) : impl_(std::make_unique<FormImpl>(layout)) {}
+Form::Form(const FormLayout& layout) : view_(std::make_unique<QtForm>(layout)) {}
 
 Form::~Form() = default;
 
-bool Form::contains(std::string_view control) const { return impl_->model().contains(control); }
+bool Form::contains(std::string_view control) const { return qtForm(*this).model().contains(control); }
 
 void Form::on(std::string_view control, Event event, std::function<void()> handler) {
-  impl_->model().on(control, event, std::move(handler));
+  qtForm(*this).model().on(control, event, std::move(handler));
 }
 
-FormModel& modelOf(Form& form) { return form.impl().model(); }
+FormModel& modelOf(Form& form) { return qtForm(form).model(); }
 
 // The line edit holds the text: the student may have typed into it.
 std::string TextBox::text() const {
-  return form_->impl().step(name_, ControlKind::TextBox, "Text",
+  return qtForm(*form_).step(name_, ControlKind::TextBox, "Text",
                             [](QtControl& box) { return toStdString(static_cast<QLineEdit*>(box.object)->text()); });
 }
 
 void TextBox::setText(std::string_view text) const {
-  form_->impl().step(name_, ControlKind::TextBox, "Text", [text](QtControl& box) {
+  qtForm(*form_).step(name_, ControlKind::TextBox, "Text", [text](QtControl& box) {
     auto* edit = static_cast<QLineEdit*>(box.object);
     edit->setText(toQString(textBoxText(text)));
     edit->setCursorPosition(0); // show the beginning: the whole part of a number, not its last digits

@@ -1,6 +1,6 @@
-#include "embedded_fonts.h"
+#include "runtime/qt/embedded_fonts.h"
 
-#include "geometry.h"
+#include "runtime/qt/geometry.h"
 
 #include <QFontDatabase>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "focus_mark.h"
+#include "runtime/qt/focus_mark.h"
 
 #include <QPainter>
 

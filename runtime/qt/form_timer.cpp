@@ -1,4 +1,4 @@
-#include "form_timer.h"
+#include "runtime/qt/form_timer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "frame_widget.h"
+#include "runtime/qt/frame_widget.h"
 
-#include "geometry.h"
+#include "runtime/qt/geometry.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "runtime/forms_runtime.h"
-
-#include "clickable_widget.h"
+#include "runtime/qt/clickable_widget.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "geometry.h"
+#include "runtime/qt/geometry.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,8 +4,8 @@
 // to QFont with pixel sizes (so drawing does not depend on the screen's dpi setting), UTF-8 texts to
 // QString.
 
-#include "runtime/forms_runtime.h"
 #include "runtime/core/units.h"
+#include "runtime/forms_runtime.h"
 
 #include <QColor>
 #include <QFont>

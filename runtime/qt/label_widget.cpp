@@ -1,8 +1,8 @@
-#include "label_widget.h"
+#include "runtime/qt/label_widget.h"
 
-#include "caption_wrap.h"
-#include "runtime/core/caption_wrap.h"
-#include "geometry.h"
+#include "runtime/core/caption_wrap_rule.h"
+#include "runtime/qt/geometry.h"
+#include "runtime/qt/qt_caption_wrap.h"
 
 #include <QAccessible>
 #include <QPainter>

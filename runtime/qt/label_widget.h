@@ -3,7 +3,7 @@
 #include "runtime/forms_runtime.h"
 
 #include <QStringList>
-#include "clickable_widget.h"
+#include "runtime/qt/clickable_widget.h"
 
 namespace forms {
 

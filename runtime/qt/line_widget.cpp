@@ -1,6 +1,6 @@
-#include "line_widget.h"
+#include "runtime/qt/line_widget.h"
 
-#include "geometry.h"
+#include "runtime/qt/geometry.h"
 
 #include <QLineF>
 #include <QPainter>

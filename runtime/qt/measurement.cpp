@@ -1,6 +1,6 @@
-#include "measurement.h"
+#include "runtime/qt/measurement.h"
 
-#include "form_impl.h"
+#include "runtime/qt/qt_form.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,13 +20,13 @@ long long areaOf(const QRegion& region) {
 
 } // namespace
 
-std::unique_ptr<Measurement> Measurement::fromEnvironment(FormImpl& form) {
+std::unique_ptr<Measurement> Measurement::fromEnvironment(QtForm& form) {
   const QString path = qEnvironmentVariable("FORMS_MEASURE");
   if (path.isEmpty()) return nullptr;
   return std::unique_ptr<Measurement>(new Measurement(form, path));
 }
 
-Measurement::Measurement(FormImpl& form, QString path) : path_(std::move(path)), window_(form.window()) {
+Measurement::Measurement(QtForm& form, QString path) : path_(std::move(path)), window_(form.window()) {
   clock_.start();
   for (const TimerRow& row : form.layout().timers) {
     auto* timer = qobject_cast<QTimer*>(form.object(row.name));

@@ -20,12 +20,12 @@ class QWidget;
 
 namespace forms {
 
-class FormImpl;
+class QtForm;
 
 class Measurement : public QObject {
  public:
   // The hook when FORMS_MEASURE is set, otherwise nothing.
-  static std::unique_ptr<Measurement> fromEnvironment(FormImpl& form);
+  static std::unique_ptr<Measurement> fromEnvironment(QtForm& form);
   ~Measurement() override;
 
  protected:
@@ -43,7 +43,7 @@ class Measurement : public QObject {
     long long area = 0;
   };
 
-  Measurement(FormImpl& form, QString path);
+  Measurement(QtForm& form, QString path);
   void tick(Ticks& ticks);
   void endFrame();
 

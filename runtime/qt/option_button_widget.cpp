@@ -1,6 +1,6 @@
-#include "option_button_widget.h"
+#include "runtime/qt/option_button_widget.h"
 
-#include "focus_mark.h"
+#include "runtime/qt/focus_mark.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

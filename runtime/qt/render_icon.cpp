@@ -1,7 +1,7 @@
 // Build tool: draws an SVG picture at the window icon's sizes into the file that the runtime embeds.
 //   forms-render-icon PICTURE.svg OUTPUT
 
-#include "icon_sizes.h"
+#include "runtime/qt/icon_sizes.h"
 
 #include <QImage>
 #include <QPainter>

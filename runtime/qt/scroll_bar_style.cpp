@@ -1,6 +1,6 @@
-#include "scroll_bar_style.h"
+#include "runtime/qt/scroll_bar_style.h"
 
-#include "focus_mark.h"
+#include "runtime/qt/focus_mark.h"
 
 #include <QPainter>
 #include <QStyleOptionSlider>

@@ -1,7 +1,7 @@
-#include "scroll_bar_widget.h"
+#include "runtime/qt/scroll_bar_widget.h"
 
-#include "scroll_bar_style.h"
-#include "style_over_application.h"
+#include "runtime/qt/scroll_bar_style.h"
+#include "runtime/qt/style_over_application.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>

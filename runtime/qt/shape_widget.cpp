@@ -1,6 +1,6 @@
-#include "shape_widget.h"
+#include "runtime/qt/shape_widget.h"
 
-#include "geometry.h"
+#include "runtime/qt/geometry.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,53 +1,53 @@
-#include "testing.h"
+#include "runtime/qt/testing.h"
 
-#include "form_impl.h"
-#include "label_widget.h"
-#include "runtime_state.h"
+#include "runtime/qt/label_widget.h"
+#include "runtime/qt/qt_form.h"
+#include "runtime/qt/runtime.h"
 
 #include <QWidget>
 
 namespace forms::testing {
 
-void reset() { Runtime::get().resetForTests(); }
+void reset() { QtRuntime::get().resetForTests(); }
 
-void setClock(std::function<float()> secondsSinceMidnight) { Runtime::get().clock = std::move(secondsSinceMidnight); }
+void setClock(std::function<float()> secondsSinceMidnight) { QtRuntime::get().clock = std::move(secondsSinceMidnight); }
 
 void setClockSources(std::function<double()> wall, std::function<double()> steady) {
-  Runtime::get().clock = nullptr;
-  Runtime::get().timeOfDay.setSources(std::move(wall), std::move(steady));
+  QtRuntime::get().clock = nullptr;
+  QtRuntime::get().timeOfDay.setSources(std::move(wall), std::move(steady));
 }
 
 void setMessageBox(std::function<int(std::string_view, int, std::string_view)> box) {
-  Runtime::get().messageBox = std::move(box);
+  QtRuntime::get().messageBox = std::move(box);
 }
 
-void setErrorReport(std::function<void(std::string_view)> report) { Runtime::get().errorReport = std::move(report); }
+void setErrorReport(std::function<void(std::string_view)> report) { QtRuntime::get().errorReport = std::move(report); }
 
 void failPropertyStep(long n) {
-  Runtime::get().stepCount = 0;
-  Runtime::get().failingStep = n;
+  QtRuntime::get().stepCount = 0;
+  QtRuntime::get().failingStep = n;
 }
 
-long propertyStepsSince() { return Runtime::get().stepCount; }
+long propertyStepsSince() { return QtRuntime::get().stepCount; }
 
-std::optional<int> exitStatus() { return Runtime::get().exitStatus(); }
+std::optional<int> exitStatus() { return QtRuntime::get().exitStatus(); }
 
-void load(Form& form) { form.impl().load(); }
+void load(Form& form) { qtForm(form).load(); }
 
-void show(Form& form) { form.impl().show(); }
+void show(Form& form) { qtForm(form).show(); }
 
-void holdTicks(bool held) { Runtime::get().ticksHeld = held; }
+void holdTicks(bool held) { QtRuntime::get().ticksHeld = held; }
 
-bool fireTick(Form& form, std::string_view timer) { return form.impl().fireTick(timer); }
+bool fireTick(Form& form, std::string_view timer) { return qtForm(form).fireTick(timer); }
 
 std::vector<HeldTick> advanceTimers(long long ms) {
-  Runtime& runtime = Runtime::get();
+  QtRuntime& runtime = QtRuntime::get();
   const long long until = runtime.heldClock + ms;
   std::vector<HeldTick> ticks;
   for (;;) {
-    FormImpl* owner = nullptr;
+    QtForm* owner = nullptr;
     ControlState* next = nullptr;
-    for (FormImpl* form : runtime.forms())
+    for (QtForm* form : runtime.forms())
       for (const auto& timer : form->model().all())
         if (timer->kind == ControlKind::Timer && timer->running && timer->schedule.due() <= static_cast<double>(until) &&
             (!next || timer->schedule.due() < next->schedule.due())) {
@@ -70,20 +70,20 @@ std::vector<HeldTick> advanceTimers(long long ms) {
 }
 
 bool timerEnabled(Form& form, std::string_view timer) {
-  const QtControl* control = form.impl().control(timer);
+  const QtControl* control = qtForm(form).control(timer);
   return control && control->kind == ControlKind::Timer && control->running;
 }
 
-bool repeatHeldBar(Form& form) { return form.impl().model().repeatHeldBar(); }
+bool repeatHeldBar(Form& form) { return qtForm(form).model().repeatHeldBar(); }
 
 std::string heldBar(Form& form, std::string_view bar) {
-  const QtControl* control = form.impl().control(bar);
+  const QtControl* control = qtForm(form).control(bar);
   if (!control || control->kind != ControlKind::VScrollBar) return {};
   return std::to_string(control->barHalf) + (control->barAway ? " away" : "");
 }
 
 void countClicks(Form& form, std::string_view control, int& count) {
-  QtControl* clicked = form.impl().control(control);
+  QtControl* clicked = qtForm(form).control(control);
   if (!clicked) return;
   clicked->click = [&count, handler = std::move(clicked->click)] {
     ++count;
@@ -92,13 +92,13 @@ void countClicks(Form& form, std::string_view control, int& count) {
 }
 
 int timerInterval(Form& form, std::string_view timer) {
-  const QtControl* control = form.impl().control(timer);
+  const QtControl* control = qtForm(form).control(timer);
   return control && control->kind == ControlKind::Timer ? control->timer->intervalMs : -1;
 }
 
-QWidget* window(Form& form) { return form.impl().window(); }
+QWidget* window(Form& form) { return qtForm(form).window(); }
 
-QObject* object(Form& form, std::string_view control) { return form.impl().object(control); }
+QObject* object(Form& form, std::string_view control) { return qtForm(form).object(control); }
 
 QWidget* widget(Form& form, std::string_view control) { return qobject_cast<QWidget*>(object(form, control)); }
 

@@ -1,4 +1,4 @@
-#include "text_box_style.h"
+#include "runtime/qt/text_box_style.h"
 
 #include <QPainter>
 #include <QPixmap>

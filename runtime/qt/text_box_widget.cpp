@@ -1,4 +1,4 @@
-#include "text_box_widget.h"
+#include "runtime/qt/text_box_widget.h"
 
 #include <QFocusEvent>
 

@@ -1,6 +1,6 @@
-#include "toolkit_translations.h"
+#include "runtime/qt/toolkit_translations.h"
 
-#include "geometry.h"
+#include "runtime/qt/geometry.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

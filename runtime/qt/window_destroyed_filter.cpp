@@ -1,4 +1,4 @@
-#include "window_destroyed_filter.h"
+#include "runtime/qt/window_destroyed_filter.h"
 
 #include <QApplication>
 

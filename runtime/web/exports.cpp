@@ -2,8 +2,8 @@
 // events.js calls these. Memory that runs out in the backend's own part of an event (outside a
 // handler) ends the program as it does in a handler: no exception reaches the page's script.
 
-#include "form_impl.h"
-#include "runtime.h"
+#include "runtime/web/runtime.h"
+#include "runtime/web/web_form.h"
 
 #include <emscripten.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-forms::FormImpl* window() { return forms::FormImpl::shown(); }
+forms::WebForm* window() { return forms::WebForm::shown(); }
 
 template <class Event>
 int guarded(Event event) {

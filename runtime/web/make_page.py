@@ -13,7 +13,7 @@ script (kept as text of the page until then, deflated) once that frame is on the
 
 Parts are pictures of controls as the desktop draws them, one a line: a CSS selector, a custom
 property and a PNG in base64, at 1 and 2 device pixels a pixel; the page gets each as that
-property, the one of the two that html[data-pixels] names (events.js chooses it for the device
+property, the one of the two that html[data-pixels] names (start.js chooses it for the device
 pixels that the window's scale gives).
 
 Fonts go in as they are given (page_fonts.py cuts them down for the page), packed as WOFF2 when

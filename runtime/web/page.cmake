@@ -4,8 +4,8 @@
 add_library(forms_web STATIC
   core/model_steps.cpp
   web/controls.cpp
-  web/form_impl.cpp web/form_impl.h
-  web/page.h
+  web/form_elements.cpp web/web_form.cpp web/web_form.h
+  web/element_shape.h web/page.h
   web/runtime.cpp web/runtime.h
   web/styles.cpp web/styles.h
 )

@@ -1,6 +1,7 @@
-#include "page.h"
+#include "runtime/web/page.h"
 
-#include "runtime.h"
+#include "runtime/web/element_shape.h"
+#include "runtime/web/runtime.h"
 
 #include <emscripten.h>
 
@@ -10,21 +11,49 @@
 namespace forms::page {
 namespace {
 
-// Texts cross as UTF-8 with their length in bytes.
-EM_JS(void, js_create, (const char* id, int idLength, const char* tag, int tagLength, const char* type, int typeLength,
-                        const char* cls, int clsLength, int index, const char* parent, int parentLength), {
-  const element = document.createElement(UTF8ToString(tag, tagLength));
-  element.id = UTF8ToString(id, idLength);
-  if (typeLength) element.type = UTF8ToString(type, typeLength);
-  if (clsLength) element.className = UTF8ToString(cls, clsLength);
-  element.dataset.control = index;
-  (parentLength ? document.getElementById(UTF8ToString(parent, parentLength)) : document.body).appendChild(element);
+// The elements that one step of the page's shape works on (element_shape.h), by their numbers in
+// Module.formsNodes for the length of that step; 0 is the body. Texts cross as UTF-8 with their
+// length in bytes.
+EM_JS(int, js_by_id, (const char* id, int idLength), {
+  const nodes = Module.formsNodes || (Module.formsNodes = [document.body]);
+  return nodes.push(document.getElementById(UTF8ToString(id, idLength))) - 1;
 });
 
-EM_JS(void, js_append, (const char* id, int idLength, const char* parent, int parentLength), {
-  document.getElementById(UTF8ToString(parent, parentLength))
-      .appendChild(document.getElementById(UTF8ToString(id, idLength)));
+EM_JS(int, js_make, (const char* tag, int tagLength), {
+  const nodes = Module.formsNodes || (Module.formsNodes = [document.body]);
+  return nodes.push(document.createElement(UTF8ToString(tag, tagLength))) - 1;
 });
+
+EM_JS(int, js_part, (int node, const char* cls, int clsLength), {
+  const nodes = Module.formsNodes;
+  const part = nodes[node].querySelector(':scope > .' + UTF8ToString(cls, clsLength));
+  return part ? nodes.push(part) - 1 : -1;
+});
+
+EM_JS(void, js_append, (int parent, int child), { Module.formsNodes[parent].appendChild(Module.formsNodes[child]); });
+
+EM_JS(void, js_prepend, (int parent, int child), {
+  const element = Module.formsNodes[parent];
+  element.insertBefore(Module.formsNodes[child], element.firstChild);
+});
+
+EM_JS(void, js_set, (int node, const char* name, int nameLength, const char* value, int valueLength), {
+  Module.formsNodes[node].setAttribute(UTF8ToString(name, nameLength), UTF8ToString(value, valueLength));
+});
+
+EM_JS(void, js_remove, (int node, const char* name, int nameLength), {
+  Module.formsNodes[node].removeAttribute(UTF8ToString(name, nameLength));
+});
+
+EM_JS(void, js_text, (int node, const char* text, int textLength), {
+  Module.formsNodes[node].textContent = UTF8ToString(text, textLength);
+});
+
+EM_JS(void, js_toggle, (int node, const char* cls, int clsLength, int on), {
+  Module.formsNodes[node].classList.toggle(UTF8ToString(cls, clsLength), !!on);
+});
+
+EM_JS(void, js_release, (), { if (Module.formsNodes) Module.formsNodes.length = 1; });
 
 EM_JS(void, js_style, (const char* id, int idLength, const char* css, int cssLength), {
   document.getElementById(UTF8ToString(id, idLength)).style.cssText = UTF8ToString(css, cssLength);
@@ -34,36 +63,6 @@ EM_JS(void, js_property, (const char* id, int idLength, const char* property, in
                           int valueLength), {
   document.getElementById(UTF8ToString(id, idLength))
       .style.setProperty(UTF8ToString(property, propertyLength), UTF8ToString(value, valueLength));
-});
-
-EM_JS(void, js_attribute, (const char* id, int idLength, const char* name, int nameLength, const char* value,
-                           int valueLength), {
-  const element = document.getElementById(UTF8ToString(id, idLength));
-  const attribute = UTF8ToString(name, nameLength);
-  if (valueLength) element.setAttribute(attribute, UTF8ToString(value, valueLength));
-  else element.removeAttribute(attribute);
-});
-
-EM_JS(void, js_lines, (const char* id, int idLength, const char* text, int textLength), {
-  const element = document.getElementById(UTF8ToString(id, idLength));
-  let lines = element.querySelector(':scope > .lines');
-  if (!lines) {
-    lines = element.insertBefore(document.createElement('div'), element.firstChild);
-    lines.className = 'lines';
-    lines.setAttribute('aria-hidden', 'true'); // drawn for the eye; setSpoken gives the screen reader its text
-  }
-  lines.replaceChildren(...UTF8ToString(text, textLength).split('\n').map((line) => {
-    const div = document.createElement('div');
-    div.textContent = line;
-    return div;
-  }));
-});
-
-EM_JS(void, js_spoken, (const char* id, int idLength, const char* text, int textLength), {
-  const element = document.getElementById(UTF8ToString(id, idLength));
-  const spoken = element.querySelector(':scope > .spoken') ||
-                 element.appendChild(Object.assign(document.createElement('span'), {className: 'spoken'}));
-  spoken.textContent = UTF8ToString(text, textLength);
 });
 
 EM_JS(void, js_value, (const char* id, int idLength, const char* text, int textLength), {
@@ -94,10 +93,6 @@ EM_JS(char*, js_read_value, (const char* id, int idLength), {
 
 EM_JS(void, js_checked, (const char* id, int idLength, int checked), {
   document.getElementById(UTF8ToString(id, idLength)).checked = !!checked;
-});
-
-EM_JS(void, js_class, (const char* id, int idLength, const char* cls, int clsLength, int on), {
-  document.getElementById(UTF8ToString(id, idLength)).classList.toggle(UTF8ToString(cls, clsLength), !!on);
 });
 
 EM_JS(void, js_focus, (const char* id, int idLength), {
@@ -144,12 +139,7 @@ EM_JS(void, js_reports, (const char* title, int titleLength, const char* memory,
   Module.formsOutOfMemory = UTF8ToString(memory, memoryLength);
 });
 
-EM_JS(void, js_fit, (const char* id, int idLength, int width, int height), {
-  const window = document.getElementById(UTF8ToString(id, idLength));
-  window.dataset.width = width;
-  window.dataset.height = height;
-  Module.formsFit();
-});
+EM_JS(void, js_fit, (), { Module.formsFit(); });
 
 EM_JS(double, js_text_width, (const char* font, int fontLength, const char* text, int textLength), {
   const context = Module.formsMeasure || (Module.formsMeasure = document.createElement('canvas').getContext('2d'));
@@ -203,39 +193,77 @@ EM_JS(void, js_dialog, (const char* id, int idLength, const char* title, int tit
 int size(std::string_view text) { return static_cast<int>(text.size()); }
 
 // The page's copy of a text in the program's memory, which may have run out.
-std::string taken(char* text) {
+std::string takePageText(char* text) {
   if (!text) WebRuntime::memoryRanOut();
   const std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free); // freed if the copy fails too
   return std::string(owned.get());
 }
 
+// The browser's document, for one step of the page's shape: the elements it names are let go at
+// the step's end.
+class Browser {
+ public:
+  using Node = int;
+  Browser() = default;
+  Browser(const Browser&) = delete;
+  Browser& operator=(const Browser&) = delete;
+  ~Browser() { js_release(); }
+
+  Node body() { return 0; }
+  Node byId(std::string_view id) { return js_by_id(id.data(), size(id)); }
+  Node make(std::string_view tag) { return js_make(tag.data(), size(tag)); }
+  Node part(Node parent, std::string_view cssClass) { return js_part(parent, cssClass.data(), size(cssClass)); }
+  bool none(Node node) { return node < 0; }
+  void append(Node parent, Node child) { js_append(parent, child); }
+  void prepend(Node parent, Node child) { js_prepend(parent, child); }
+  void set(Node node, std::string_view name, std::string_view value) {
+    js_set(node, name.data(), size(name), value.data(), size(value));
+  }
+  void remove(Node node, std::string_view name) { js_remove(node, name.data(), size(name)); }
+  void setText(Node node, std::string_view text) { js_text(node, text.data(), size(text)); }
+  void toggleClass(Node node, std::string_view cssClass, bool on) {
+    js_toggle(node, cssClass.data(), size(cssClass), on);
+  }
+};
+
 } // namespace
 
 void create(std::string_view id, std::string_view tag, std::string_view type, std::string_view cssClass, int index,
             std::string_view parent) {
-  js_create(id.data(), size(id), tag.data(), size(tag), type.data(), size(type), cssClass.data(), size(cssClass), index,
-            parent.data(), size(parent));
+  Browser page;
+  shape::create(page, id, tag, type, cssClass, index, parent);
 }
-void append(std::string_view id, std::string_view parent) { js_append(id.data(), size(id), parent.data(), size(parent)); }
+void append(std::string_view id, std::string_view parent) {
+  Browser page;
+  shape::append(page, id, parent);
+}
 void setStyle(std::string_view id, std::string_view css) { js_style(id.data(), size(id), css.data(), size(css)); }
 void setProperty(std::string_view id, std::string_view property, std::string_view value) {
   js_property(id.data(), size(id), property.data(), size(property), value.data(), size(value));
 }
 void setAttribute(std::string_view id, std::string_view name, std::string_view value) {
-  js_attribute(id.data(), size(id), name.data(), size(name), value.data(), size(value));
+  Browser page;
+  shape::setAttribute(page, id, name, value);
 }
-void setLines(std::string_view id, std::string_view lines) { js_lines(id.data(), size(id), lines.data(), size(lines)); }
+void setLines(std::string_view id, std::string_view lines) {
+  Browser page;
+  shape::setLines(page, id, lines);
+}
 void setValue(std::string_view id, std::string_view text) { js_value(id.data(), size(id), text.data(), size(text)); }
 void selectText(std::string_view id, int anchor, int caret) { js_select(id.data(), size(id), anchor, caret); }
-std::string value(std::string_view id) { return taken(js_read_value(id.data(), size(id))); }
+std::string value(std::string_view id) { return takePageText(js_read_value(id.data(), size(id))); }
 void setChecked(std::string_view id, bool checked) { js_checked(id.data(), size(id), checked); }
 void setClass(std::string_view id, std::string_view cssClass, bool on) {
-  js_class(id.data(), size(id), cssClass.data(), size(cssClass), on);
+  Browser page;
+  shape::setClass(page, id, cssClass, on);
 }
 void focus(std::string_view id) { js_focus(id.data(), size(id)); }
 void focusAtStart(std::string_view id) { js_focus_at_start(id.data(), size(id)); }
-std::string focusedId() { return taken(js_focused()); }
-void setSpoken(std::string_view id, std::string_view text) { js_spoken(id.data(), size(id), text.data(), size(text)); }
+std::string focusedId() { return takePageText(js_focused()); }
+void setSpoken(std::string_view id, std::string_view text) {
+  Browser page;
+  shape::setSpoken(page, id, text);
+}
 void setReports(std::string_view errorTitle, std::string_view outOfMemory) {
   js_reports(errorTitle.data(), size(errorTitle), outOfMemory.data(), size(outOfMemory));
 }
@@ -243,7 +271,13 @@ void repeatBar(int index, bool upper, double firstMs, double everyMs) { js_repea
 void setTitle(std::string_view title) { js_title(title.data(), size(title)); }
 void setState(std::string_view state) { js_state(state.data(), size(state)); }
 void stopped() { js_stopped(); }
-void fitWindow(std::string_view id, int width, int height) { js_fit(id.data(), size(id), width, height); }
+void fitWindow(std::string_view id, int width, int height) {
+  {
+    Browser page;
+    shape::setExtent(page, id, width, height);
+  }
+  js_fit();
+}
 
 double textWidth(std::string_view font, std::string_view text) {
   return js_text_width(font.data(), size(font), text.data(), size(text));

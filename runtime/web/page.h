@@ -2,7 +2,9 @@
 
 // The page's side of the browser backend: the few DOM operations that the backend asks of the page
 // (elements by the layout's names, their styles and texts, focus, timers, dialogs, text measure).
-// Everything else, the rules above all, stays in C++.
+// Everything else, the rules above all, stays in C++. Two implementations: the browser's DOM
+// (page.cpp) and the elements that the window's first frame is played into at build time
+// (page_recorder.cpp); the shape of the elements they make is element_shape.h's, the same in both.
 
 #include <string>
 #include <string_view>
@@ -40,7 +42,7 @@ void stopped(); // after a run-time error: the timers stopped, the window inert,
 // The report's title and text for an abort, where no C++ runs any more (memory that cannot grow).
 void setReports(std::string_view errorTitle, std::string_view outOfMemory);
 // The window's controls reach this far (CSS pixels): where the viewport is smaller, the page shows
-// the window whole, scaled down (events.js).
+// the window whole, scaled down (start.js).
 void fitWindow(std::string_view id, int width, int height);
 
 // Widths and heights of text in a CSS font, in CSS pixels, unrounded, as the canvas gives them: for

@@ -8,7 +8,9 @@
 // system font) or that opens a dialog cannot be played here: then nothing is written, and the page
 // starts without a first frame of its own.
 
-#include "page.h"
+#include "runtime/web/page.h"
+
+#include "runtime/web/element_shape.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +45,7 @@ Document& document() {
   return page;
 }
 
-Element& made(std::string tag) {
+Element& newElement(std::string tag) {
   Element& element = document().elements.emplace_back();
   element.tag = std::move(tag);
   return element;
@@ -92,28 +94,58 @@ void appendTo(Element& parent, Element& child) {
   child.parent = &parent;
 }
 
-void insertFirst(Element& parent, Element& child) {
-  parent.children.insert(parent.children.begin(), &child);
-  child.parent = &parent;
-}
-
-Element* childOfClass(const Element& parent, std::string_view cssClass) {
-  for (Element* child : parent.children) {
-    const std::string* value = attributeOf(*child, "class");
-    if (value && *value == cssClass) return child;
+// The class list as the DOM's classList.toggle leaves it: a class already there (or already
+// missing) leaves the attribute as it was, else its classes are written once each.
+void toggleClassOf(Element& element, std::string_view cssClass, bool on) {
+  const std::string* old = attributeOf(element, "class");
+  std::vector<std::string> classes;
+  for (std::size_t start = 0; old && start < old->size();) {
+    std::size_t end = old->find(' ', start);
+    if (end == std::string::npos) end = old->size();
+    const std::string name = old->substr(start, end - start);
+    if (!name.empty() && std::find(classes.begin(), classes.end(), name) == classes.end()) classes.push_back(name);
+    start = end + 1;
   }
-  return nullptr;
+  const auto found = std::find(classes.begin(), classes.end(), cssClass);
+  if ((found != classes.end()) == on) return;
+  if (on) classes.emplace_back(cssClass);
+  else classes.erase(found);
+  std::string joined;
+  for (const std::string& name : classes) joined += (joined.empty() ? "" : " ") + name;
+  setAttributeOf(element, "class", joined);
 }
 
-// The element's child of the class given, made the first time before or after its other children.
-Element& partOf(Element& element, const char* tag, std::string_view cssClass, bool first) {
-  if (Element* found = childOfClass(element, cssClass)) return *found;
-  Element& part = made(tag);
-  setAttributeOf(part, "class", cssClass);
-  if (first) insertFirst(element, part);
-  else appendTo(element, part);
-  return part;
-}
+// The recorded document, for the page's shape (element_shape.h).
+struct Recorded {
+  using Node = Element*;
+  Node body() { return &document().body; }
+  Node byId(std::string_view id) { return &forms::page::byId(id); }
+  Node make(std::string_view tag) { return &newElement(std::string(tag)); }
+  Node part(Node parent, std::string_view cssClass) {
+    for (Element* child : parent->children) {
+      const std::string* value = attributeOf(*child, "class");
+      if (value && *value == cssClass) return child;
+    }
+    return nullptr;
+  }
+  bool none(Node node) { return node == nullptr; }
+  void append(Node parent, Node child) { appendTo(*parent, *child); }
+  void prepend(Node parent, Node child) {
+    appendTo(*parent, *child);
+    parent->children.pop_back();
+    parent->children.insert(parent->children.begin(), child);
+  }
+  void set(Node node, std::string_view name, std::string_view value) {
+    setAttributeOf(*node, name, value);
+    if (name == "id") document().byId.emplace(std::string(value), node);
+  }
+  void remove(Node node, std::string_view name) { removeAttributeOf(*node, name); }
+  void setText(Node node, std::string_view text) {
+    node->text = text;
+    node->children.clear();
+  }
+  void toggleClass(Node node, std::string_view cssClass, bool on) { toggleClassOf(*node, cssClass, on); }
+};
 
 // The declarations of a style's text, split at the semicolons outside quotes and brackets.
 std::vector<std::pair<std::string, std::string>> declarations(std::string_view css) {
@@ -162,7 +194,7 @@ void escapedInto(std::string& out, std::string_view text) {
   }
 }
 
-void written(std::string& out, const Element& element) {
+void appendHtml(std::string& out, const Element& element) {
   const Document& page = document();
   out += '<';
   out += element.tag;
@@ -187,7 +219,7 @@ void written(std::string& out, const Element& element) {
   out += '>';
   if (element.tag == "input") return; // a void element
   escapedInto(out, element.text);
-  for (const Element* child : element.children) written(out, *child);
+  for (const Element* child : element.children) appendHtml(out, *child);
   out += "</";
   out += element.tag;
   out += '>';
@@ -197,16 +229,14 @@ void written(std::string& out, const Element& element) {
 
 void create(std::string_view id, std::string_view tag, std::string_view type, std::string_view cssClass, int index,
             std::string_view parent) {
-  Element& element = made(std::string(tag));
-  setAttributeOf(element, "id", id);
-  if (!type.empty()) setAttributeOf(element, "type", type);
-  if (!cssClass.empty()) setAttributeOf(element, "class", cssClass);
-  setAttributeOf(element, "data-control", std::to_string(index));
-  appendTo(parent.empty() ? document().body : byId(parent), element);
-  document().byId.emplace(std::string(id), &element);
+  Recorded page;
+  shape::create(page, id, tag, type, cssClass, index, parent);
 }
 
-void append(std::string_view id, std::string_view parent) { appendTo(byId(parent), byId(id)); }
+void append(std::string_view id, std::string_view parent) {
+  Recorded page;
+  shape::append(page, id, parent);
+}
 
 void setStyle(std::string_view id, std::string_view css) { byId(id).style = declarations(css); }
 
@@ -222,25 +252,19 @@ void setProperty(std::string_view id, std::string_view property, std::string_vie
 }
 
 void setAttribute(std::string_view id, std::string_view name, std::string_view value) {
-  if (value.empty()) removeAttributeOf(byId(id), name);
-  else setAttributeOf(byId(id), name, value);
+  Recorded page;
+  shape::setAttribute(page, id, name, value);
 }
 
 void setLines(std::string_view id, std::string_view lines) {
-  Element& box = partOf(byId(id), "div", "lines", true);
-  setAttributeOf(box, "aria-hidden", "true");
-  box.children.clear();
-  for (std::size_t start = 0;;) {
-    const std::size_t end = lines.find('\n', start);
-    Element& line = made("div");
-    line.text = lines.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    appendTo(box, line);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  Recorded page;
+  shape::setLines(page, id, lines);
 }
 
-void setSpoken(std::string_view id, std::string_view text) { partOf(byId(id), "span", "spoken", false).text = text; }
+void setSpoken(std::string_view id, std::string_view text) {
+  Recorded page;
+  shape::setSpoken(page, id, text);
+}
 
 void setValue(std::string_view id, std::string_view text) { setAttributeOf(byId(id), "value", text); }
 
@@ -255,20 +279,8 @@ void setChecked(std::string_view id, bool checked) {
 }
 
 void setClass(std::string_view id, std::string_view cssClass, bool on) {
-  Element& element = byId(id);
-  const std::string* old = attributeOf(element, "class");
-  std::vector<std::string> classes;
-  for (std::size_t start = 0; old && start < old->size();) {
-    std::size_t end = old->find(' ', start);
-    if (end == std::string::npos) end = old->size();
-    if (end > start) classes.emplace_back(old->substr(start, end - start));
-    start = end + 1;
-  }
-  classes.erase(std::remove(classes.begin(), classes.end(), cssClass), classes.end());
-  if (on) classes.emplace_back(cssClass);
-  std::string joined;
-  for (const std::string& name : classes) joined += (joined.empty() ? "" : " ") + name;
-  setAttributeOf(element, "class", joined);
+  Recorded page;
+  shape::setClass(page, id, cssClass, on);
 }
 
 void focus(std::string_view id) {
@@ -283,15 +295,15 @@ std::string focusedId() { return document().focused; }
 void setState(std::string_view state) {
   if (state != "ready" || !document().playable) return;
   std::string out;
-  for (const Element* element : document().body.children) written(out, *element);
+  for (const Element* element : document().body.children) appendHtml(out, *element);
   out += '\n';
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fflush(stdout);
 }
 
 void fitWindow(std::string_view id, int width, int height) {
-  setAttributeOf(byId(id), "data-width", std::to_string(width));
-  setAttributeOf(byId(id), "data-height", std::to_string(height));
+  Recorded page;
+  shape::setExtent(page, id, width, height);
 }
 
 // What only the browser has, or what the first frame would not show: the start is not played.

@@ -1,9 +1,8 @@
-#include "runtime.h"
+#include "runtime/web/runtime.h"
 
 #include "runtime/core/message_box.h"
-
-#include "form_impl.h"
-#include "page.h"
+#include "runtime/web/page.h"
+#include "runtime/web/web_form.h"
 
 #include <emscripten.h>
 
@@ -46,10 +45,10 @@ WebRuntime& WebRuntime::get() {
 
 Program& Program::current() { return WebRuntime::get(); }
 
-void WebRuntime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+void WebRuntime::detach(WebForm* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
 
 void WebRuntime::end(const RuntimeError& error) {
-  for (FormImpl* form : forms_) form->stopTimers();
+  for (WebForm* form : forms_) form->stopTimers();
   page::stopped();
   if (errorReport) {
     errorReport(error.what());
@@ -78,9 +77,9 @@ Application::~Application() = default;
 int Application::run(Form& form) {
   WebRuntime& runtime = WebRuntime::get();
   page::setReports(kErrorTitle, kOutOfMemory);
-  form.impl().model().load();
+  webForm(form).model().load();
   if (const auto status = runtime.exitStatus()) return *status;
-  form.impl().show();
+  webForm(form).show();
   page::setState("ready");
   emscripten_exit_with_live_runtime();
   return 0;

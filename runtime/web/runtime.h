@@ -11,7 +11,7 @@
 
 namespace forms {
 
-class FormImpl;
+class WebForm;
 
 class WebRuntime : public Program {
  public:
@@ -19,8 +19,8 @@ class WebRuntime : public Program {
   // An allocation outside operator new (the page's copy of a text) failed: as operator new fails.
   [[noreturn]] static void memoryRanOut();
 
-  void attach(FormImpl* form) { forms_.push_back(form); }
-  void detach(FormImpl* form);
+  void attach(WebForm* form) { forms_.push_back(form); }
+  void detach(WebForm* form);
 
  protected:
   void end(const RuntimeError& error) override;
@@ -28,7 +28,7 @@ class WebRuntime : public Program {
  private:
   WebRuntime(); // keeps back the memory that the end of a program out of memory needs
 
-  std::vector<FormImpl*> forms_;
+  std::vector<WebForm*> forms_;
 };
 
 } // namespace forms

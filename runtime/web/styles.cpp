@@ -1,4 +1,4 @@
-#include "styles.h"
+#include "runtime/web/styles.h"
 
 #include "runtime/core/units.h"
 
@@ -23,6 +23,13 @@ std::string number(double value) {
 }
 
 } // namespace
+
+std::string px(double pixels) {
+  std::string text = std::to_string(pixels);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text + "px";
+}
 
 std::string cssColour(Colour colour) {
   const Rgb rgb = toRgb(colour == kDefaultColour ? 0 : colour);

@@ -13,6 +13,7 @@ namespace forms {
 constexpr std::string_view kEmbeddedFamily = "forms-embedded"; // the family the page gives the embedded fonts
 
 std::string cssColour(Colour colour); // "#rrggbb"
+std::string px(double pixels);       // a length: "12px", "0.5px"
 
 // The dotted rectangle of the focus, every other pixel of its edge, as a CSS image of that size.
 // The default colour is black, the style's text colour.

@@ -3,8 +3,8 @@
 // scroll bar's repeat, any control shown or hidden, a failing property step, the exit status, the
 // ticks delivered, a shape's Top, memory taken until almost none is left, and the memory in use.
 
-#include "form_impl.h"
-#include "runtime.h"
+#include "runtime/web/runtime.h"
+#include "runtime/web/web_form.h"
 
 #include <emscripten.h>
 #include <emscripten/emmalloc.h>
@@ -23,7 +23,7 @@ struct Held {
 Held* heldBlocks = nullptr;
 
 forms::WebControl* timer(const char* name) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   forms::WebControl* control = form ? form->control(name) : nullptr;
   return control && control->kind == forms::ControlKind::Timer ? control : nullptr;
 }
@@ -42,21 +42,21 @@ EMSCRIPTEN_KEEPALIVE void forms_testing_hold_ticks(int held) { forms::WebRuntime
 // One repeat of the scroll bar's half that a pointer holds (the page's own repeat waits while ticks
 // are held); 0 when none is held.
 EMSCRIPTEN_KEEPALIVE int forms_testing_repeat_bar() {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   return form && form->repeatHeldBar();
 }
 
 // The half of a scroll bar that the pointer holds: 1 the upper, -1 the lower, 0 none; 10 added while
 // the pointer is off that half.
 EMSCRIPTEN_KEEPALIVE int forms_testing_held_bar(const char* name) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   forms::WebControl* control = form ? form->control(name) : nullptr;
   if (!control || control->kind != forms::ControlKind::VScrollBar) return 0;
   return control->barHalf + (control->barAway ? 10 : 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int forms_testing_fire_tick(const char* name) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   return form && form->fireTick(name);
 }
 
@@ -73,14 +73,14 @@ EMSCRIPTEN_KEEPALIVE double forms_testing_ticks(const char* name) {
 // A shape's Top in twips, single precision as the handlers keep it: the page places it on whole
 // pixels, as the desktop does, so its element's place tells it only to 15 twips.
 EMSCRIPTEN_KEEPALIVE double forms_testing_top(const char* name) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   forms::WebControl* control = form ? form->control(name) : nullptr;
   return control && control->kind == forms::ControlKind::Shape ? control->top : -1;
 }
 
 // Any control shown or hidden, as an option's Visible step does it: the page's way for every kind.
 EMSCRIPTEN_KEEPALIVE int forms_testing_set_visible(const char* name, int visible) {
-  forms::FormImpl* form = forms::FormImpl::shown();
+  forms::WebForm* form = forms::WebForm::shown();
   forms::WebControl* control = form ? form->control(name) : nullptr;
   if (!control || control->kind == forms::ControlKind::Timer) return 0;
   form->model().setVisible(*control, visible != 0);

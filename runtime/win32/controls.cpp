@@ -2,29 +2,29 @@
 
 #include "runtime/forms_runtime.h"
 
-#include "runtime/win32/form_impl.h"
+#include "runtime/win32/win32_form.h"
 
 namespace forms {
 
-Form::Form(const FormLayout& layout) : impl_(std::make_unique<FormImpl>(layout)) {}
+Form::Form(const FormLayout& layout) : view_(std::make_unique<Win32Form>(layout)) {}
 
 Form::~Form() = default;
 
-bool Form::contains(std::string_view control) const { return impl_->model().contains(control); }
+bool Form::contains(std::string_view control) const { return win32Form(*this).model().contains(control); }
 
 void Form::on(std::string_view control, Event event, std::function<void()> handler) {
-  impl_->model().on(control, event, std::move(handler));
+  win32Form(*this).model().on(control, event, std::move(handler));
 }
 
-FormModel& modelOf(Form& form) { return form.impl().model(); }
+FormModel& modelOf(Form& form) { return win32Form(form).model(); }
 
 std::string TextBox::text() const {
-  FormImpl& form = form_->impl();
+  Win32Form& form = win32Form(*form_);
   return form.step(name_, ControlKind::TextBox, "Text", [&](Win32Control& box) { return form.text(box); });
 }
 
 void TextBox::setText(std::string_view text) const {
-  FormImpl& form = form_->impl();
+  Win32Form& form = win32Form(*form_);
   form.step(name_, ControlKind::TextBox, "Text", [&](Win32Control& box) { form.setText(box, text); });
 }
 

@@ -6,12 +6,16 @@ add_library(forms_win32 STATIC
   win32/direct_write.cpp win32/direct_write.h
   win32/dpi.cpp win32/dpi.h
   win32/fonts.cpp win32/fonts.h
-  win32/form_impl.cpp win32/form_impl.h
+  win32/win32_form.h
+  win32/input.cpp
+  win32/look.cpp
   win32/messages.h
   win32/painter.cpp win32/painter.h
   win32/parts.h
   win32/runtime.cpp win32/runtime.h
   win32/text.cpp win32/text.h
+  win32/view.cpp
+  win32/window.cpp
 )
 target_link_libraries(forms_win32 PUBLIC forms_core comctl32 winmm oleacc ole32 uuid dwrite)
 target_compile_options(forms_win32 PRIVATE -Wall -Wextra)

@@ -2,9 +2,9 @@
 
 #include "runtime/core/message_box.h"
 #include "runtime/core/time_of_day.h"
-#include "runtime/win32/form_impl.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/text.h"
+#include "runtime/win32/win32_form.h"
 
 #include <commctrl.h>
 #include <mmsystem.h>
@@ -42,7 +42,7 @@ Win32Runtime& Win32Runtime::get() {
 
 Program& Program::current() { return Win32Runtime::get(); }
 
-void Win32Runtime::detach(FormImpl* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+void Win32Runtime::detach(Win32Form* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
 
 void CALLBACK Win32Runtime::pulse(void* window, BOOLEAN) {
   // At most one pulse waits in the queue: a busy loop is not flooded.
@@ -91,7 +91,7 @@ Accessibility& Win32Runtime::accessibility() {
 }
 
 void Win32Runtime::end(const RuntimeError& error) {
-  for (FormImpl* form : forms_) form->stopTimers();
+  for (Win32Form* form : forms_) form->stopTimers();
   if (errorReport) {
     errorReport(error.what());
   } else {
@@ -102,7 +102,7 @@ void Win32Runtime::end(const RuntimeError& error) {
 }
 
 int ShowMessage(std::string_view prompt, int flags, std::string_view title) {
-  FormImpl* shown = FormImpl::shown();
+  Win32Form* shown = Win32Form::shown();
   if (shown) shown->enteringOtherLoop(); // the timers run on under the box
   MessageBoxW(shown ? shown->window() : nullptr, toWide(prompt).c_str(), toWide(title).c_str(),
               MB_OK | iconStyle(messageIcon(flags)));
@@ -131,7 +131,7 @@ Application::~Application() = default;
 
 int Application::run(Form& form) {
   Win32Runtime& runtime = Win32Runtime::get();
-  FormImpl& window = form.impl();
+  Win32Form& window = win32Form(form);
   window.model().load();
   if (const auto status = runtime.exitStatus()) return *status;
   window.show();

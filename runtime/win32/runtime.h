@@ -17,7 +17,7 @@
 
 namespace forms {
 
-class FormImpl;
+class Win32Form;
 struct Win32Control;
 
 // Milliseconds of the steady clock (the performance counter).
@@ -30,8 +30,8 @@ class Win32Runtime : public Program {
  public:
   static Win32Runtime& get();
 
-  void attach(FormImpl* form) { forms_.push_back(form); }
-  void detach(FormImpl* form);
+  void attach(Win32Form* form) { forms_.push_back(form); }
+  void detach(Win32Form* form);
 
   // The timers are woken by the message loop's wait, until the next tick is due by their
   // schedules. Inside another loop (a message box's, a window dragged or sized, a menu), which
@@ -53,11 +53,11 @@ class Win32Runtime : public Program {
   bool textHidden = false; // a test's switch: every text left out, all else drawn as it is
 
   // The testing build's commands (a line each); in the shipped program there are none.
-  using CommandHandler = void (*)(FormImpl& form, const std::string& line);
-  using StartHandler = void (*)(FormImpl& form);
+  using CommandHandler = void (*)(Win32Form& form, const std::string& line);
+  using StartHandler = void (*)(Win32Form& form);
   CommandHandler commands = nullptr;
   StartHandler started = nullptr;
-  void command(FormImpl& form, const std::string& line) const {
+  void command(Win32Form& form, const std::string& line) const {
     if (commands) commands(form, line);
   }
 
@@ -66,7 +66,7 @@ class Win32Runtime : public Program {
 
  private:
   static void CALLBACK pulse(void* window, BOOLEAN);
-  std::vector<FormImpl*> forms_;
+  std::vector<Win32Form*> forms_;
   std::unique_ptr<Accessibility> accessibility_;
   HANDLE pulse_ = nullptr;
   bool timing_ = false;

@@ -3,10 +3,10 @@
 // standard output by one line. See README-tests.txt for the commands.
 
 #include "runtime/win32/dpi.h"
-#include "runtime/win32/form_impl.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/runtime.h"
 #include "runtime/win32/text.h"
+#include "runtime/win32/win32_form.h"
 
 #include <oleacc.h>
 
@@ -148,7 +148,7 @@ std::string openBox() {
   return answer;
 }
 
-void run(FormImpl& form, const std::string& line) {
+void run(Win32Form& form, const std::string& line) {
   Win32Runtime& runtime = Win32Runtime::get();
   std::istringstream words(line);
   std::string command, name;
@@ -269,7 +269,7 @@ void run(FormImpl& form, const std::string& line) {
   reply("unknown " + command);
 }
 
-void start(FormImpl& form) {
+void start(Win32Form& form) {
   _setmode(_fileno(stdout), _O_BINARY); // one "\n" a line, as the checks read them
   CreateThread(nullptr, 0, &readCommands, form.window(), 0, nullptr);
   reply("ready");
