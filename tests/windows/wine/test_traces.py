@@ -183,7 +183,7 @@ class ProgramSide:
     def play(self, event):
         program, kind = self.program, event[0]
         failing, self.failing = self.failing, False
-        if kind in ("double", "arrow", "hold", "wheel", "box-ok"):
+        if kind in ("double", "arrow", "hold", "box-ok"):  # a press elsewhere: the wheel and the keys are none
             self.clicked = None
         if kind == "clock":
             program.do(f"clock {event[1]}")
