@@ -2,7 +2,8 @@
 // answered with one line (as the Windows testing program answers its switches): the input goes in
 // as the toolkit's input events on the controls' widgets, and "state" answers every control's state
 // as the window shows it, for tests/windows/wine/test_traces.py to compare with the other backends.
-//   clock SECONDS | tick TIMER | click CONTROL | click-left CONTROL | double CONTROL | arrow up|down
+//   clock SECONDS | tick TIMER | click CONTROL [PIXELS right of its middle] | click-left CONTROL PIXELS |
+//   double CONTROL | arrow up|down |
 //   key NAME (X names: Tab, shift+Tab, Up, Down, Left, Right, space, Return) | wheel CONTROL NOTCHES
 //   press CONTROL (an assistive tool's: the accessible press of a button, the toggle of an option) |
 //   hold up|down (the pointer's button held on a half of the diameter bar) | move upper|lower|off (the
@@ -120,7 +121,10 @@ int main(int argc, char** argv) {
     } else if (command == "tick") {
       answer = bench.tick(argument) ? "ok" : "no";
     } else if (command == "click") {
-      const Hit target = hit(bench, argument);
+      int dx = 0; // pixels right of its middle
+      words >> dx;
+      QWidget* widget = bench.widget(argument);
+      const Hit target = hit(bench, argument, widget->rect().center() + QPoint(dx, 0));
       QTest::mouseClick(target.widget, Qt::LeftButton, {}, target.at);
     } else if (command == "click-left") {
       QWidget* widget = bench.widget(argument);

@@ -125,20 +125,45 @@ def random_script(seed, length):
     return events
 
 
+class ClickPlaces:
+    """Where a side clicks a control: the X server and WebKit's driver make a double click of two
+    clicks at one place within their time, which the other drivers never do (a text box's own double
+    click selects a word), so a second click on the control clicked last lands BESIDE pixels to the
+    right of the first, on every side alike."""
+
+    BESIDE = 7
+
+    def __init__(self):
+        self.last = None  # (control, offset) of the last click
+
+    def offset(self, event):
+        if event[0] in ("click", "click-left"):
+            dx = self.BESIDE if self.last == (event[1], 0) else 0
+            self.last = (event[1], dx)
+            return dx
+        if event[0] in ("double", "arrow", "hold", "box-ok"):  # a press elsewhere; the wheel and keys are none
+            self.last = None
+        return 0
+
+
 class PageSide:
     def __init__(self, page):
         self.page = page
+        self.places = ClickPlaces()
 
     def play(self, event):
         page, kind = self.page, event[0]
+        dx = self.places.offset(event)
         if kind == "clock":
             page.testing("setClock", event[1])
         elif kind == "tick":
             page.testing("fireTick", event[1])
         elif kind == "click":
-            page.click(event[1])
+            x, y = page.point("#" + event[1])
+            page.browser.click(x + dx, y)
         elif kind == "click-left":
-            page.browser.click(*page.run(LEFT_EDGE, "#" + event[1]))
+            x, y = page.run(LEFT_EDGE, "#" + event[1])
+            page.browser.click(x + dx, y)
         elif kind == "double":
             page.double_click(event[1])
         elif kind == "arrow":
@@ -178,13 +203,12 @@ class ProgramSide:
     def __init__(self, program):
         self.program = program
         self.failing = False
-        self.clicked = None  # where the pointer clicked last: (control, dx)
+        self.places = ClickPlaces()
 
     def play(self, event):
         program, kind = self.program, event[0]
         failing, self.failing = self.failing, False
-        if kind in ("double", "arrow", "hold", "box-ok"):  # a press elsewhere: the wheel and the keys are none
-            self.clicked = None
+        dx = self.places.offset(event)
         if kind == "clock":
             program.do(f"clock {event[1]}")
         elif kind == "tick" and failing:
@@ -195,15 +219,8 @@ class ProgramSide:
         elif kind == "tick":
             program.ask(f"tick {event[1]}")
         elif kind in ("click", "click-left"):
-            # The X server makes a double click of two clicks at one place within its time, which the
-            # other backends' drivers never do: a second click on the same control lands a few pixels
-            # beside the first (a text box's own double click selects a word).
             width = program.rect(event[1])[2]
-            dx = EDGE_PIXELS if kind == "click-left" else width // 2
-            if self.clicked == (event[1], dx):
-                dx += 7
-            program.click(event[1], dx=dx)
-            self.clicked = (event[1], dx)
+            program.click(event[1], dx=dx + (EDGE_PIXELS if kind == "click-left" else width // 2))
         elif kind == "double":
             program.click(event[1], times=2)
         elif kind == "arrow":
@@ -254,6 +271,7 @@ class DesktopSide:
     after the toolkit has handled the event."""
 
     def __init__(self):
+        self.places = ClickPlaces()
         self.process = subprocess.Popen([PLAYER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                         encoding="utf-8", bufsize=1, env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
         self.expect_line("ready")
@@ -273,8 +291,9 @@ class DesktopSide:
 
     def play(self, event):
         kind = event[0]
+        dx = self.places.offset(event)
         command = {"clock": lambda: f"clock {event[1]}", "tick": lambda: f"tick {event[1]}",
-                   "click": lambda: f"click {event[1]}", "click-left": lambda: f"click-left {event[1]} {EDGE_PIXELS}",
+                   "click": lambda: f"click {event[1]} {dx}", "click-left": lambda: f"click-left {event[1]} {EDGE_PIXELS + dx}",
                    "double": lambda: f"double {event[1]}", "arrow": lambda: "arrow " + ("up" if event[1] else "down"),
                    "key": lambda: f"key {event[1]}", "wheel": lambda: f"wheel {event[1]} {event[2]}",
                    "press": lambda: f"press {event[1]}", "hold": lambda: "hold " + ("up" if event[1] else "down"),
