@@ -10,7 +10,10 @@
 #   make perf           builds the benchmarks and measures against the toolkit's floor, the browser
 #                       page against its hand-written floor page and the Windows program against a
 #                       plain Win32 form of its window under Wine (about ten minutes)
-#   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7
+#   make soak           a long random run against the model: make soak EVENTS=2000000 SEED=7; then
+#                       random scripts played on the desktop, the page and the Windows program under
+#                       Wine, their traces compared: TRACE_SEEDS scripts (20) from SEED of TRACE_EVENTS
+#                       events (500), the page in TRACE_BROWSER (chromium, firefox or webkit)
 #   make fuzz           fuzzes the number/text conversions: make fuzz FUZZ_SECONDS=600
 #   make reference-pictures  draws the window's reference pictures anew into tests/reference/, and
 #                       the browser page's style parts cut from the same window (bench/web-parts@*)
@@ -26,6 +29,9 @@ WINDOWS_BUILD := build-windows
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 EVENTS ?= 2000000
 SEED ?= $(shell date +%s)
+TRACE_SEEDS ?= 20
+TRACE_EVENTS ?= 500
+TRACE_BROWSER ?= chromium
 FUZZ_SECONDS ?= 300
 
 .PHONY: run test test-sanitize package perf soak fuzz reference-pictures web windows windows-if-mingw build deps test-deps package-deps all-deps web-deps windows-deps clean
@@ -58,8 +64,15 @@ perf: all-deps web windows
 	cmake --build --preset windows --target floor-win32
 	perf/run $(BUILD)
 
-soak: test-deps build
+soak: test-deps web windows-if-mingw build
 	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/bench/tst_model
+	@if [ ! -f $(WINDOWS_BUILD)/stokes-bench-testing.exe ] || ! command -v wine >/dev/null; then \
+	  echo "No Windows program or no Wine here: the random traces of the three backends are left out"; exit 0; fi; \
+	tests/windows/wine/new-prefix $(BUILD)/soak-prefix && \
+	STOKES_BROWSER=$(TRACE_BROWSER) STOKES_TRACE_SEEDS=$(SEED):$(TRACE_SEEDS) STOKES_TRACE_EVENTS=$(TRACE_EVENTS) \
+	  STOKES_TRACE_SCRIPTS=none STOKES_TRACE_PLAYER=$(BUILD)/tests/desktop/trace_player STOKES_WEB_DIR=$(CURDIR)/$(WEB_BUILD) \
+	  STOKES_WINDOWS_DIR=$(CURDIR)/$(WINDOWS_BUILD) QT_QPA_PLATFORM=offscreen \
+	  tests/windows/wine/under-wine $(BUILD)/soak-prefix /usr/bin/python3 tests/windows/wine/test_traces.py
 
 fuzz: test-deps
 	scripts/fuzz $(FUZZ_SECONDS)

@@ -284,7 +284,9 @@ bool FormModel::tab(bool backwards) {
     return stop.visible && isTabStop(stop, focused);
   });
   if (next < 0) return false;
-  view_.focus(*control(chain_[static_cast<std::size_t>(next)]->name));
+  ControlState& stop = *control(chain_[static_cast<std::size_t>(next)]->name);
+  view_.focus(stop);
+  if (stop.kind == ControlKind::TextBox) view_.showTextSelection(stop, kTextEnd, 0);
   view_.showTabStops();
   return true;
 }

@@ -99,7 +99,10 @@ class FormModel {
   bool key(ControlState& target, Key key, bool autoRepeat); // true when the key was taken
   bool keyReleased(ControlState& target, Key key);
   void releaseKey(); // a control held by Space let go without a click (the focus left it)
-  bool tab(bool backwards); // Tab or Shift+Tab round the chain; false when no stop can take the focus
+  // Tab or Shift+Tab round the chain; false when no stop can take the focus. A text box that it
+  // comes to has its whole text selected, from the end back to the start: the caret at the start
+  // keeps the start of a long reading in view.
+  bool tab(bool backwards);
   void scroll(ControlState& bar, KeyAction action);
   void scrollTo(ControlState& bar, int value); // an assistive tool's value, kept within the range
   // The wheel turned over a bar by `delta` units, 120 a notch, up or away from the user positive.

@@ -11,6 +11,8 @@
 
 namespace forms {
 
+constexpr int kTextEnd = -1; // a place in a text box's text: after its last character
+
 class FormView {
  public:
   virtual ~FormView() = default;
@@ -26,6 +28,8 @@ class FormView {
   virtual void showTop(ControlState& shape, float before) = 0;
   virtual void showValue(ControlState& bar) = 0;
   virtual void showHeld(ControlState& control) = 0; // keyHeld or barHalf changed
+  // A text box's text selected from `anchor` to the caret, in characters; kTextEnd is its end.
+  virtual void showTextSelection(ControlState& box, int anchor, int caret) = 0;
   // After the focus, a selection or a visibility changed: for a backend that keeps the tab stops
   // of its own (FormModel::isTabStop); none by default.
   virtual void showTabStops() {}

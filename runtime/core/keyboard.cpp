@@ -34,6 +34,12 @@ KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat) {
         case Key::End: return KeyAction::ToMinimum;
         default: return KeyAction::Native;
       }
+    case ControlKind::TextBox:
+      // A box of one line has no line above or below it, nor pages: these keys do nothing, where
+      // one platform's edit would move its caret by a character and a browser's to an end (which
+      // takes the start of a long reading out of view). Its other keys are its platform's editing.
+      if (key == Key::Up || key == Key::Down || key == Key::PageUp || key == Key::PageDown) return KeyAction::Ignore;
+      return KeyAction::Native;
     default:
       return KeyAction::Native;
   }

@@ -5,7 +5,8 @@
 // the button or option down while it is held and clicks it when it is let go, whether or not the
 // option is already selected. The arrows do nothing on a button. In an option group the arrows move the focus without selecting.
 // On a vertical scroll bar, whose upper end is its maximum, Up, PageUp and Right raise the value by
-// a step, Down, PageDown and Left lower it, Home goes to the maximum and End to the minimum.
+// a step, Down, PageDown and Left lower it, Home goes to the maximum and End to the minimum. In a
+// text box Up, Down, PageUp and PageDown do nothing; its other keys are the platform's editing.
 
 #include "runtime/forms_runtime.h"
 

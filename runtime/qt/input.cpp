@@ -17,6 +17,8 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#include <utility>
+
 namespace forms {
 
 FormInput::FormInput(QtForm& form) : form_(form) {}
@@ -27,6 +29,11 @@ bool FormInput::eventFilter(QObject* watched, QEvent* event) {
       return form_.keyPressed(form_.controlOf(watched), *static_cast<QKeyEvent*>(event));
     case QEvent::KeyRelease:
       if (QtControl* control = form_.controlOf(watched)) return form_.keyReleased(*control, *static_cast<QKeyEvent*>(event));
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+      if (QtControl* control = form_.controlOf(watched)) control->pointerPressing = event->type() != QEvent::MouseButtonRelease;
       return false;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
@@ -45,18 +52,29 @@ void QtForm::wire(QtControl& control) {
   QObject* object = control.object;
   switch (control.kind) {
     case ControlKind::CommandButton:
-    case ControlKind::OptionButton: // a press let go over it, or an assistive tool's press
-      QObject::connect(static_cast<QAbstractButton*>(object), &QAbstractButton::clicked, object,
-                       [this, &control] { model_.clicked(control); });
+    case ControlKind::OptionButton: {
+      // A press that no pointer made is an assistive tool's (the toolkit's accessible press action):
+      // it is the rules' press at once, the focus moved to it; the toolkit's click that follows it
+      // once its press is shown is not another. A pointer's press let go over it is its click.
+      auto* button = static_cast<QAbstractButton*>(object);
+      QObject::connect(button, &QAbstractButton::pressed, button, [this, &control] {
+        if (std::exchange(control.pointerPressing, false)) return;
+        control.pressedForTool = true;
+        model_.press(control);
+      });
+      QObject::connect(button, &QAbstractButton::clicked, button, [this, &control] {
+        if (!std::exchange(control.pressedForTool, false)) model_.clicked(control);
+      });
       if (control.kind != ControlKind::OptionButton) break;
-      // An option toggled from elsewhere (an assistive tool) is selected as a click selects it; it
-      // is not cleared so.
+      // An option toggled from elsewhere (an assistive tool) is pressed as a tool presses it; it is
+      // not cleared so.
       QObject::connect(static_cast<OptionButtonWidget*>(object), &OptionButtonWidget::selectionAsked, object,
                        [this, &control](bool selected) {
                          showSelected(control);
-                         if (selected) model_.clicked(control);
+                         if (selected) model_.press(control);
                        });
       break;
+    }
     case ControlKind::Label:
     case ControlKind::Frame: {
       auto* clickable = static_cast<ClickableWidget*>(object);

@@ -34,6 +34,8 @@ struct QtControl : ControlState {
   QObject* object = nullptr;
   QTimer* repeat = nullptr; // scroll bar: the repeat of a held half, and its pace after the first
   int repeatMs = 0;
+  bool pointerPressing = false; // button or option: the pointer's button went down on it
+  bool pressedForTool = false;  // and an assistive tool's press was taken: the toolkit's click after it is not
 };
 
 class QtForm : public FormView {
@@ -72,6 +74,7 @@ class QtForm : public FormView {
   void showTop(ControlState& shape, float before) override;
   void showValue(ControlState& bar) override;
   void showHeld(ControlState& control) override;
+  void showTextSelection(ControlState& box, int anchor, int caret) override;
   void showTabStops() override; // the toolkit's focus policies follow the group's tab stop
   void announce(const std::string& text) override; // a notification of the window
   std::string textOf(const ControlState& control) const override;

@@ -74,6 +74,14 @@ bool timerEnabled(Form& form, std::string_view timer) {
   return control && control->kind == ControlKind::Timer && control->running;
 }
 
+bool repeatHeldBar(Form& form) { return qtForm(form).model().repeatHeldBar(); }
+
+std::string heldBar(Form& form, std::string_view bar) {
+  const QtControl* control = qtForm(form).control(bar);
+  if (!control || control->kind != ControlKind::VScrollBar) return {};
+  return std::to_string(control->barHalf) + (control->barAway ? " away" : "");
+}
+
 void countClicks(Form& form, std::string_view control, int& count) {
   QtControl* clicked = qtForm(form).control(control);
   if (!clicked) return;

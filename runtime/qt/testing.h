@@ -56,6 +56,12 @@ struct HeldTick {
 };
 std::vector<HeldTick> advanceTimers(long long ms);
 bool timerEnabled(Form& form, std::string_view timer);
+// One step of the scroll bar's half held now, as its repeat steps it (none while the pointer is off
+// that half); false when none is held.
+bool repeatHeldBar(Form& form);
+// The half of a scroll bar that the pointer holds: "1" the upper, "-1" the lower, "0" none, with
+// " away" after it while the pointer is off that half.
+std::string heldBar(Form& form, std::string_view bar);
 // From now on, each click raised on the control (its handler delivered or not) adds one to `count`.
 void countClicks(Form& form, std::string_view control, int& count);
 int timerInterval(Form& form, std::string_view timer);

@@ -5,8 +5,8 @@
 namespace forms {
 
 // A text box: a line edit that keeps the start of its text in view, which for the numbers the
-// handlers write is the whole part. Tab selects the text as in any text field, with the cursor at
-// its start; when the focus leaves, the cursor goes back to the start.
+// handlers write is the whole part: when the focus leaves, the cursor goes back to the start. What
+// Tab selects in it is the form's rule (FormModel::tab).
 class TextBoxWidget : public QLineEdit {
   Q_OBJECT
 
@@ -14,7 +14,6 @@ class TextBoxWidget : public QLineEdit {
   TextBoxWidget(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
 
  protected:
-  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 };
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -52,6 +53,13 @@ void QtForm::showHeld(ControlState& state) {
   static_cast<QAbstractButton*>(control.object)->setDown(control.keyHeld);
 }
 
+void QtForm::showTextSelection(ControlState& box, int anchor, int caret) {
+  auto* edit = static_cast<QLineEdit*>(static_cast<QtControl&>(box).object);
+  const int length = static_cast<int>(edit->text().size());
+  const auto at = [length](int place) { return place == kTextEnd ? length : std::clamp(place, 0, length); };
+  edit->setSelection(at(anchor), at(caret) - at(anchor)); // the cursor where the selection ends
+}
+
 // The option that is its group's tab stop takes the focus by Tab too, the others only by a click
 // (hidden ones as well).
 void QtForm::showTabStops() {
@@ -75,10 +83,13 @@ std::string QtForm::focusedName() const {
   return focused ? std::string(focused->name) : std::string();
 }
 
-// A widget that takes no focus (a test's picture of a held arrow) is left without it.
+// A widget that takes no focus (a test's picture of a held arrow) is left without it. A text box's
+// selection is the rules' (showTextSelection): it gets the focus for no reason on which the toolkit
+// would select its text itself.
 void QtForm::focus(ControlState& control) {
   auto* widget = static_cast<QWidget*>(static_cast<QtControl&>(control).object);
-  if (widget->focusPolicy() != Qt::NoFocus) widget->setFocus(focusReason_);
+  if (widget->focusPolicy() == Qt::NoFocus) return;
+  widget->setFocus(control.kind == ControlKind::TextBox ? Qt::OtherFocusReason : focusReason_);
 }
 
 double QtForm::now() const {

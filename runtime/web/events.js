@@ -65,12 +65,23 @@
     Module.formsReleaseBar = letGo;
     try { element.setPointerCapture(pointer); } catch (error) { /* a pointer already gone lets go at once */ }
   });
-  // The wheel over the scroll bar steps it as its arrows do: a notch up raises it, one down lowers it.
+  // The wheel over the scroll bar, in 120ths of a notch (up positive), which the program adds up
+  // into notches: a notch up raises it, one down lowers it, and a touchpad's small turns step it as
+  // often as a mouse's notches of the same length. A notch is three lines, or a page; in pixels it
+  // is the engine's own count of notches where the system turned it (its legacy wheelDeltaY, 120 a
+  // notch), else 120 pixels.
+  const wheelUnits = (event) => {
+    const mode = event.deltaMode; // asked first: Firefox then gives a mouse's notches in lines
+    if (mode === WheelEvent.DOM_DELTA_LINE) return -event.deltaY * 40;
+    if (mode === WheelEvent.DOM_DELTA_PAGE) return -event.deltaY * 120;
+    return event.isTrusted && event.wheelDeltaY ? event.wheelDeltaY : -event.deltaY;
+  };
   document.addEventListener('wheel', (event) => {
     const element = controlOf(event.target);
     if (!running() || !element || !element.classList.contains('scroll-bar')) return;
     event.preventDefault();
-    if (event.deltaY) Module._forms_bar_wheel(number(element), event.deltaY < 0 ? 1 : 0);
+    const units = Math.round(wheelUnits(event));
+    if (units) Module._forms_bar_wheel(number(element), units);
   }, {passive: false});
   // A label's or a frame's click and double click are the program's, from the presses and releases
   // of a mouse, a finger or a pen: a press held until it is let go, inside the control or not. No
@@ -94,10 +105,12 @@
     for (const type of ['pointerup', 'pointercancel']) element.addEventListener(type, release);
     try { element.setPointerCapture(pointer); } catch (error) { /* a pointer already gone lets go at once */ }
   });
+  // A click that no pointer made (the keys' are the program's, so an assistive tool's press) is a
+  // press: the focus moves to what it pressed.
   document.addEventListener('click', (event) => {
     const element = controlOf(event.target);
     if (running() && element && !element.classList.contains('scroll-bar') && !clickedAlone(element))
-      Module._forms_click(number(element));
+      (event.detail === 0 ? Module._forms_press : Module._forms_click)(number(element));
   });
   document.addEventListener('keydown', (event) => {
     if (!('keys' in document.documentElement.dataset)) document.documentElement.dataset.keys = ''; // see page.css

@@ -36,6 +36,13 @@ EMSCRIPTEN_KEEPALIVE void forms_click(int index) {
   });
 }
 
+EMSCRIPTEN_KEEPALIVE void forms_press(int index) {
+  guarded([&] {
+    if (auto* form = window()) form->press(index);
+    return 0;
+  });
+}
+
 EMSCRIPTEN_KEEPALIVE void forms_pointer_press(int index, double ms, int x, int y, double doubleMs, int reach) {
   guarded([&] {
     if (auto* form = window()) form->pointerPressed(index, ms, x, y, {doubleMs, reach, reach});
@@ -86,9 +93,10 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_repeat(int index, int upper) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up) {
+// The wheel's turn in 120ths of a notch, up or away from the user positive.
+EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int delta) {
   guarded([&] {
-    if (auto* form = window()) form->wheelNotch(index, up != 0);
+    if (auto* form = window()) form->wheel(index, delta);
     return 0;
   });
 }

@@ -9,6 +9,10 @@ void WebForm::clicked(int index) {
   if (WebControl* target = at(index)) model_.clicked(*target);
 }
 
+void WebForm::press(int index) {
+  if (WebControl* target = at(index)) model_.press(*target);
+}
+
 void WebForm::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
   if (WebControl* target = at(index)) model_.pointerPressed(*target, ms, x, y, reach);
 }
@@ -35,8 +39,8 @@ void WebForm::barPressed(int index, bool upper) {
   if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
 }
 
-void WebForm::wheelNotch(int index, bool up) {
-  if (WebControl* bar = at(index)) model_.wheel(*bar, up ? kWheelNotch : -kWheelNotch);
+void WebForm::wheel(int index, int delta) {
+  if (WebControl* bar = at(index)) model_.wheel(*bar, delta);
 }
 
 // The half that is held is the model's: a repeat that comes after its release steps nothing.

@@ -75,6 +75,14 @@ EM_JS(void, js_value, (const char* id, int idLength, const char* text, int textL
   }
 });
 
+EM_JS(void, js_select, (const char* id, int idLength, int anchor, int caret), {
+  const field = document.getElementById(UTF8ToString(id, idLength));
+  const at = (place) => place < 0 ? field.value.length : Math.min(place, field.value.length);
+  const from = at(anchor), to = at(caret);
+  field.setSelectionRange(Math.min(from, to), Math.max(from, to), to < from ? 'backward' : 'forward');
+  field.scrollLeft = 0;
+});
+
 EM_JS(char*, js_read_value, (const char* id, int idLength), {
   const text = document.getElementById(UTF8ToString(id, idLength)).value;
   const size = lengthBytesUTF8(text) + 1;
@@ -261,6 +269,7 @@ void setLines(std::string_view id, std::string_view lines) {
   shape::setLines(page, id, lines);
 }
 void setValue(std::string_view id, std::string_view text) { js_value(id.data(), size(id), text.data(), size(text)); }
+void selectText(std::string_view id, int anchor, int caret) { js_select(id.data(), size(id), anchor, caret); }
 std::string value(std::string_view id) { return takePageText(js_read_value(id.data(), size(id))); }
 void setChecked(std::string_view id, bool checked) { js_checked(id.data(), size(id), checked); }
 void setClass(std::string_view id, std::string_view cssClass, bool on) {

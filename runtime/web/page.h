@@ -22,6 +22,9 @@ void setAttribute(std::string_view id, std::string_view name, std::string_view v
 void setLines(std::string_view id, std::string_view lines); // a caption's lines, separated by '\n', for the eye
 void setSpoken(std::string_view id, std::string_view text);  // what a screen reader reads of it, in one piece
 void setValue(std::string_view id, std::string_view text); // a text field's text, shown from its start
+// A text field's text selected from `anchor` to the caret (UTF-16 units, -1 the end), its start kept
+// in view.
+void selectText(std::string_view id, int anchor, int caret);
 std::string value(std::string_view id); // throws std::bad_alloc when no memory is left for it
 void setChecked(std::string_view id, bool checked);
 void setClass(std::string_view id, std::string_view cssClass, bool on);

@@ -331,5 +331,6 @@ double now() { return 0; }
 void armTimer(int, double, double) {}
 void cancelTimer(int) {}
 void repeatBar(int, bool, double, double) {}
+void selectText(std::string_view, int, int) {} // the first frame shows no selection
 
 } // namespace forms::page

@@ -49,6 +49,15 @@ EMSCRIPTEN_KEEPALIVE int forms_testing_repeat_bar() {
   return form && form->repeatHeldBar();
 }
 
+// The half of a scroll bar that the pointer holds: 1 the upper, -1 the lower, 0 none; 10 added while
+// the pointer is off that half.
+EMSCRIPTEN_KEEPALIVE int forms_testing_held_bar(const char* name) {
+  forms::WebForm* form = forms::WebForm::shown();
+  forms::WebControl* control = form ? form->control(name) : nullptr;
+  if (!control || control->kind != forms::ControlKind::VScrollBar) return 0;
+  return control->barHalf + (control->barAway ? 10 : 0);
+}
+
 EMSCRIPTEN_KEEPALIVE int forms_testing_fire_tick(const char* name) {
   forms::WebForm* form = forms::WebForm::shown();
   return form && form->fireTick(name);

@@ -61,6 +61,11 @@
     setClock: (seconds) => Module._forms_testing_set_clock(seconds === null ? 0 : 1, seconds === null ? 0 : seconds),
     holdTicks: (held) => Module._forms_testing_hold_ticks(held ? 1 : 0), // the scroll bar's repeat too
     repeatBar: () => !!Module._forms_testing_repeat_bar(),
+    // "1" the upper half held by the pointer, "-1" the lower, "0" none; " away" while it is off it.
+    heldBar: (name) => {
+      const held = named(Module._forms_testing_held_bar, name);
+      return held > 5 ? `${held - 10} away` : String(held);
+    },
     fireTick: (name) => !!named(Module._forms_testing_fire_tick, name),
     timerEnabled: (name) => !!named(Module._forms_testing_timer_enabled, name),
     setVisible: (name, visible) => !!named(Module._forms_testing_set_visible, name, visible ? 1 : 0),

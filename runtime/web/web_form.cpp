@@ -122,6 +122,8 @@ void WebForm::showHeld(ControlState& control) {
   page::setClass(control.name, "lower-held", control.barHalf < 0 && !control.barAway);
 }
 
+void WebForm::showTextSelection(ControlState& box, int anchor, int caret) { page::selectText(box.name, anchor, caret); }
+
 void WebForm::showTabStops() {
   const std::string focused = page::focusedId();
   const auto& chain = model_.chain();

@@ -59,6 +59,7 @@ class WebForm : public FormView {
   void showTop(ControlState& shape, float before) override;
   void showValue(ControlState& bar) override;
   void showHeld(ControlState& control) override;
+  void showTextSelection(ControlState& box, int anchor, int caret) override;
   void showTabStops() override; // the page's own order follows the chain too
   std::string focusedName() const override;
   void announce(const std::string& text) override; // through a live region of the page
@@ -71,6 +72,7 @@ class WebForm : public FormView {
 
   // The page's events, by the control's number (input.cpp).
   void clicked(int index);
+  void press(int index); // an assistive tool's
   void pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach); // a label's or frame's
   void pointerReleased(int index, bool inside);
   bool key(int index, Key key, bool autoRepeat); // true when the key was taken
@@ -80,9 +82,7 @@ class WebForm : public FormView {
   void releaseHeld();
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
-  // The wheel over a bar: each of the page's wheel events is one notch, whatever its delta (the page
-  // is told no notch's size).
-  void wheelNotch(int index, bool up);
+  void wheel(int index, int delta); // the wheel over a bar, in 120ths of a notch, up positive
   void barRepeatDue(int index, bool upper); // the page's repeat timer of a held half, unless ticks are held
   bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
   void barPointer(int index, int half); // where a held bar's pointer is: 1 upper half, -1 lower, 0 off it

@@ -33,14 +33,7 @@ Key keyOf(WPARAM key) {
 
 } // namespace
 
-bool Win32Form::tab(bool backwards) {
-  if (!model_.tab(backwards)) return false;
-  if (Win32Control* now = of(GetFocus()); now && now->kind == ControlKind::TextBox)
-    // Its text selected, as a dialog selects an edit's text when tabbed to, but from the end back to
-    // the start: the caret at the start keeps the start of a long reading in view, as on the desktop.
-    SendMessageW(now->window, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(now->window)), 0);
-  return true;
-}
+bool Win32Form::tab(bool backwards) { return model_.tab(backwards); }
 
 bool Win32Form::keyDown(const MSG& message) {
   if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;

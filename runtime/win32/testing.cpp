@@ -53,6 +53,19 @@ std::string screenRect(HWND window) {
          std::to_string(rect.bottom - rect.top);
 }
 
+// A focused edit's selection as "START END CARET"; the caret is at whichever end the system's caret
+// is drawn at. Empty without the focus.
+std::string selection(HWND edit) {
+  if (GetFocus() != edit) return {};
+  DWORD start = 0, end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  DWORD caret = end;
+  POINT drawn{};
+  const LRESULT first = SendMessageW(edit, EM_POSFROMCHAR, start, 0);
+  if (start != end && GetCaretPos(&drawn) && first != -1 && drawn.x == static_cast<short>(LOWORD(first))) caret = start;
+  return std::to_string(start) + " " + std::to_string(end) + " " + std::to_string(caret);
+}
+
 std::string fromBstr(BSTR text) {
   if (!text) return {};
   std::string utf8 = toUtf8(std::wstring_view(text, SysStringLen(text)));
@@ -246,6 +259,8 @@ void run(Win32Form& form, const std::string& line) {
     default:
       if (command == "caption" && control->kind == ControlKind::Label) return reply(control->caption);
       if (command == "text" && control->kind == ControlKind::TextBox) return reply(form.text(*control));
+      if (command == "selection" && control->kind == ControlKind::TextBox && control->window)
+        return reply(selection(control->window));
       if (command == "selected") return reply(control->selected ? "1" : "0");
       if (command == "value") return reply(std::to_string(control->value));
       if (command == "visible") return reply(control->visible ? "1" : "0");

@@ -109,6 +109,14 @@ void Win32Form::focus(ControlState& state) {
   lastFocused_ = target.name;
 }
 
+// The caret stands at the selection's second end.
+void Win32Form::showTextSelection(ControlState& state, int anchor, int caret) {
+  auto& box = static_cast<Win32Control&>(state);
+  const int length = GetWindowTextLengthW(box.window);
+  const auto at = [length](int place) { return place == kTextEnd ? length : std::clamp(place, 0, length); };
+  SendMessageW(box.window, EM_SETSEL, static_cast<WPARAM>(at(anchor)), static_cast<LPARAM>(at(caret)));
+}
+
 void Win32Form::showHeld(ControlState& state) {
   auto& control = static_cast<Win32Control&>(state);
   if (control.kind == ControlKind::VScrollBar && control.barHalf == 0) KillTimer(control.window, kRepeatTimer);

@@ -80,6 +80,7 @@ class Win32Form : public FormView {
   void showTop(ControlState& shape, float before) override;
   void showValue(ControlState& bar) override;
   void showHeld(ControlState& control) override;
+  void showTextSelection(ControlState& box, int anchor, int caret) override;
   std::string focusedName() const override;
   void focus(ControlState& control) override;
   double now() const override;

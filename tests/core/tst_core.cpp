@@ -419,6 +419,11 @@ TEST(Keyboard, EachKeyOnEachKindOfControl) {
       {K::VScrollBar, Key::Enter, false, KeyAction::Native},
       {K::TextBox, Key::Enter, false, KeyAction::Native},
       {K::TextBox, Key::Home, false, KeyAction::Native},
+      {K::TextBox, Key::Left, false, KeyAction::Native},
+      {K::TextBox, Key::Up, false, KeyAction::Ignore},
+      {K::TextBox, Key::Down, true, KeyAction::Ignore},
+      {K::TextBox, Key::PageUp, false, KeyAction::Ignore},
+      {K::TextBox, Key::PageDown, false, KeyAction::Ignore},
   };
   for (const Case& c : cases)
     EXPECT_EQ(keyAction(c.kind, c.key, c.repeat), c.action)
@@ -495,6 +500,9 @@ class RecordingView : public FormView {
     else
       write("held", control, std::to_string(control.keyHeld));
   }
+  void showTextSelection(ControlState& box, int anchor, int caret) override {
+    write("selection", box, std::to_string(anchor) + ">" + std::to_string(caret));
+  }
   std::string focusedName() const override { return focused; }
   void focus(ControlState& control) override {
     focused = std::string(control.name);
@@ -560,6 +568,34 @@ struct Bench {
   RecordingView view;
   FormModel model{kForm, view, program()};
 };
+
+// Tab and Shift+Tab into a text box, and the focus of a hidden control moving on to it, select its
+// whole text from the end back to the start (-1 is its end): the caret at the start keeps the start
+// of a long reading in view. A click into it is the platform's.
+TEST(Model, TheFocusAlongTheChainSelectsATextBoxsTextWithTheCaretAtItsStart) {
+  static constexpr ControlRow rows[] = {{1, "Go", K::CommandButton, "", 0, 0, 900, 400, 0, "go"},
+                                        {2, "Entry", K::TextBox, "", 1000, 0, 900, 400, 1, ""},
+                                        {3, "Stop", K::CommandButton, "", 2000, 0, 900, 400, 2, "stop"}};
+  static constexpr FormLayout layout{"Entries", "", kDefaultColour, 0, 0, nullptr, rows, {}, {}, {}, {}, {}, {}, {}};
+  program().resetForTests();
+  RecordingView view;
+  FormModel model(layout, view, program());
+  model.build();
+  view.focused = "Go";
+  model.tab(false);
+  model.tab(false);
+  model.tab(true);
+  model.setVisible(*model.control("Go"), false);
+  model.tab(false);
+  view.focused = "Stop";
+  model.setVisible(*model.control("Stop"), false);
+  model.clicked(*model.control("Entry"));
+  std::string log;
+  for (const std::string& line : view.log) log += (log.empty() ? "" : "; ") + line;
+  EXPECT_EQ(log, "focus Entry; selection Entry -1>0; focus Stop; focus Entry; selection Entry -1>0; visible Go 0; "
+                 "focus Stop; focus Entry; selection Entry -1>0; visible Stop 0");
+  program().resetForTests();
+}
 
 TEST(Model, TheStartStateIsTheLayoutsAndABadContainerIsRefused) {
   Bench bench;

@@ -2,26 +2,43 @@
 // answered with one line (as the Windows testing program answers its switches): the input goes in
 // as the toolkit's input events on the controls' widgets, and "state" answers every control's state
 // as the window shows it, for tests/windows/wine/test_traces.py to compare with the other backends.
-//   clock SECONDS | tick TIMER | click CONTROL | click-left CONTROL | double CONTROL | arrow up|down
+//   clock SECONDS | tick TIMER | click CONTROL [PIXELS right of its middle] | click-left CONTROL PIXELS |
+//   double CONTROL | arrow up|down |
 //   key NAME (X names: Tab, shift+Tab, Up, Down, Left, Right, space, Return) | wheel CONTROL NOTCHES
-//   box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>
-//   Timer1<tab>Timer2<tab>focus<tab>box
+//   press CONTROL (an assistive tool's: the accessible press of a button, the toggle of an option) |
+//   hold up|down (the pointer's button held on a half of the diameter bar) | move upper|lower|off (the
+//   pointer, its button held, over a half of the bar or beside it) | release (let go where it is) |
+//   repeat (one step of the held half's repeat) |
+//   fail N (the N-th property step from now fails) | box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>
+//   Timer1<tab>Timer2<tab>focus<tab>box<tab>the display's selection while it has the focus (START END
+//   CARET, the caret at one of its ends)<tab>the bar's half held (1, -1, 0; " away" off it)
 
 #include "bench_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QWheelEvent>
 
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
 const char* const kControls[] = {"D", "T", "Tim", "Option1", "Option2", "Option3", "Option4", "Command1",
                                  "Command2", "Command3", "VScroll1", "Frame1", "Frame2", "Label9"};
+
+std::string selection(QLineEdit* box) {
+  if (QApplication::focusWidget() != box) return "";
+  const int caret = box->cursorPosition();
+  const int start = box->hasSelectedText() ? box->selectionStart() : caret;
+  const int end = box->hasSelectedText() ? box->selectionEnd() : caret;
+  return std::to_string(start) + " " + std::to_string(end) + " " + std::to_string(caret);
+}
 
 std::string focusName(BenchFixture& bench) {
   QWidget* focused = QApplication::focusWidget();
@@ -82,17 +99,32 @@ int main(int argc, char** argv) {
   (void)QTest::qWaitForWindowActive(bench.window());
   std::cout << "ready" << std::endl;
   std::string line;
+  long failing = 0;
   while (std::getline(std::cin, line)) {
     std::istringstream words(line);
     std::string command, argument;
     words >> command >> argument;
     std::string answer = "ok";
+    // The box in place of the message box returns at once; as the real one is modal, no input reaches
+    // the window while it is "open" (a run-time error's report is such a box too).
+    static const std::set<std::string> kInput = {"click", "click-left", "double", "arrow", "key", "wheel", "press",
+                                                 "hold", "move", "release"};
+    const bool open = boxOpen || !bench.errors.empty();
+    if (failing && command != "state" && command != "fail") forms::testing::failPropertyStep(std::exchange(failing, 0));
+    if (open && kInput.count(command)) {
+      QApplication::processEvents();
+      std::cout << answer << std::endl;
+      continue;
+    }
     if (command == "clock") {
       bench.now = std::stof(argument);
     } else if (command == "tick") {
       answer = bench.tick(argument) ? "ok" : "no";
     } else if (command == "click") {
-      const Hit target = hit(bench, argument);
+      int dx = 0; // pixels right of its middle
+      words >> dx;
+      QWidget* widget = bench.widget(argument);
+      const Hit target = hit(bench, argument, widget->rect().center() + QPoint(dx, 0));
       QTest::mouseClick(target.widget, Qt::LeftButton, {}, target.at);
     } else if (command == "click-left") {
       QWidget* widget = bench.widget(argument);
@@ -113,6 +145,30 @@ int main(int argc, char** argv) {
       int notches = 0;
       words >> notches;
       wheel(bench.widget(argument), notches);
+    } else if (command == "press") {
+      QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(bench.widget(argument))->actionInterface();
+      const QString action = argument.rfind("Option", 0) == 0 ? QAccessibleActionInterface::toggleAction()
+                                                              : QAccessibleActionInterface::pressAction();
+      actions->doAction(action);
+    } else if (command == "hold" || command == "move" || command == "release") {
+      auto* bar = qobject_cast<QScrollBar*>(bench.widget("VScroll1"));
+      const QPoint upper = scrollBarPart(bar, QStyle::SC_ScrollBarSubLine);
+      const QPoint lower = scrollBarPart(bar, QStyle::SC_ScrollBarAddLine);
+      static QPoint at;
+      if (command == "hold") {
+        at = argument == "up" ? upper : lower;
+        QTest::mousePress(bar, Qt::LeftButton, {}, at);
+      } else if (command == "move") {
+        at = argument == "upper" ? upper : argument == "lower" ? lower : QPoint(bar->width() + 20, upper.y());
+        QMouseEvent moved(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &moved);
+      } else {
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+      }
+    } else if (command == "repeat") {
+      answer = forms::testing::repeatHeldBar(bench.form()) ? "ok" : "no";
+    } else if (command == "fail") {
+      failing = std::stol(argument); // counted from the next event: "state" reads through property steps
     } else if (command == "box-ok") {
       boxOpen = false;
     } else if (command == "state") {
@@ -124,7 +180,9 @@ int main(int argc, char** argv) {
             << forms::testing::timerEnabled(bench.form(), "Timer2") << '\t'
             // The box in place of the message box is no window: while it is "open", the keyboard
             // focus is the box's, as it is on the other backends.
-            << (boxOpen ? std::string() : focusName(bench)) << '\t' << boxOpen;
+            << (open ? std::string() : focusName(bench)) << '\t' << open << '\t'
+            << (open ? std::string() : selection(bench.textBox("Tim"))) << '\t'
+            << forms::testing::heldBar(bench.form(), "VScroll1");
       answer = state.str();
     } else {
       answer = "unknown " + line;

@@ -56,6 +56,7 @@ class Accessibility : public QObject {
   void textQuestions();
   void textRangesAndExtents();
   void displayEditedByTheScreenReader();
+  void pressedByTheScreenReader();
 };
 
 void Accessibility::rolesAndNames_data() {
@@ -356,6 +357,36 @@ void Accessibility::displayEditedByTheScreenReader() {
   QCOMPARE(text->cursorPosition(), 4);
   display->setText(QAccessible::Value, QStringLiteral("0"));
   QCOMPARE(bench.text("Tim"), std::string("0"));
+}
+
+// A screen reader's press of a button, or its toggle of an option, is a click at once, and moves
+// the focus to what it pressed, as a pointer's press does.
+void Accessibility::pressedByTheScreenReader() {
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  const auto act = [&](const char* name, const QString& action) {
+    QAccessibleActionInterface* actions = accessible(bench.widget(name))->actionInterface();
+    QVERIFY(actions && actions->actionNames().contains(action));
+    actions->doAction(action);
+  };
+  // A pointer's click is one click.
+  QTest::mouseClick(bench.widget("Command1"), Qt::LeftButton);
+  QCOMPARE(bench.text("T"), std::string("36000"));
+  bench.now = 36005.0f;
+  act("Command1", QAccessibleActionInterface::pressAction());
+  QCOMPARE(bench.text("T"), std::string("36005"));
+  QVERIFY(!bench.timersOff());
+  act("Command3", QAccessibleActionInterface::pressAction());
+  QVERIFY(bench.timersOff());
+  QCOMPARE(bench.visibleOptions(), std::string("1234"));
+  QCOMPARE(QApplication::focusWidget(), bench.widget("Command3"));
+  act("Option3", QAccessibleActionInterface::toggleAction());
+  QCOMPARE(bench.selectedOption(), 3);
+  QCOMPARE(bench.visibleOptions(), std::string("--3-"));
+  QCOMPARE(QApplication::focusWidget(), bench.widget("Option3"));
+  act("Command2", QAccessibleActionInterface::pressAction());
+  QCOMPARE(QApplication::focusWidget(), bench.widget("Command2"));
 }
 
 QTEST_MAIN(Accessibility)

@@ -41,7 +41,11 @@ return {
   visible: options.map((o, i) => o.checkVisibility({visibilityProperty: true}) ? String(i + 1) : '-').join(''),
   bar: page('VScroll1').getAttribute('aria-valuenow'),
   timers: testing ? [testing.timerEnabled('Timer1'), testing.timerEnabled('Timer2')] : null,
+  heldBar: testing ? testing.heldBar('VScroll1') : null,
   focused: document.activeElement ? document.activeElement.id : '',
+  // The display's selection while it has the focus: "START END CARET", the caret at one of its ends.
+  TimSelection: document.activeElement === page('Tim') ? [page('Tim').selectionStart, page('Tim').selectionEnd,
+      page('Tim').selectionDirection === 'backward' ? page('Tim').selectionStart : page('Tim').selectionEnd].join(' ') : '',
   message: message && message.open ? message.textContent.replace(/\\s+/g, ' ').trim() : null,
   error: error && error.open ? error.textContent.replace(/\\s+/g, ' ').trim() : null,
   ready: document.documentElement.dataset.forms || '',

@@ -132,6 +132,37 @@ class Runs(bench.PageTest):
                 self.page.wheel(name, notches)
                 self.assertState(bar=str(bar), D=f" {bar}", mark2=bench.MARK2_START)
 
+    # A click that no pointer made, as an assistive tool's press, is a click that moves the focus to
+    # what it pressed, as on the other backends.
+    def test_assistive_press_moves_the_focus(self):
+        self.page.run("document.getElementById('Command3').click()")
+        self.assertState(focused="Command3", Tim="0", timers=[False, False])
+        self.page.run("document.getElementById('Option3').click()")
+        self.assertState(focused="Option3", selected=3, visible="--3-")
+        self.page.run("document.getElementById('Command1').click()")
+        self.assertState(focused="Command1", T="36000", timers=[True, True])
+
+    # The wheel's deltas are added up in notches, in each of its modes: a touchpad's small pixel
+    # deltas step as often as a mouse's notches of the same length, three lines or a page make a
+    # notch, and a turn the other way starts the count anew.
+    def test_wheel_deltas_add_up_in_notches(self):
+        cases = (  # the deltaY of each event (down positive), its deltaMode, the bar after them
+            ("a touchpad's twelve small turns up", [-10] * 12, 0, 15),
+            ("eleven of them, short of a notch", [-10] * 11, 0, 15),
+            ("and one more", [-10], 0, 16),
+            ("a notch and a half down in pixels", [180], 0, 15),
+            ("a turn back up starts anew", [-60, -60], 0, 16),
+            ("three lines down", [1, 1, 1], 1, 15),
+            ("a page down", [1], 2, 14),
+        )
+        for what, deltas, mode, bar in cases:
+            with self.subTest(what):
+                self.page.run("""const [deltas, mode] = arguments, bar = document.getElementById('VScroll1');
+                    for (const deltaY of deltas)
+                      bar.dispatchEvent(new WheelEvent('wheel', {deltaY, deltaMode: mode, bubbles: true, cancelable: true}));""",
+                              deltas, mode)
+                self.assertState(bar=str(bar), D=f" {bar}")
+
     # A failing property step ends its handler there: the steps before it stay done, the error
     # dialog shows the message that names the control, its kind and the property, the timers stop,
     # and no click, double-click, key or tick reaches a handler any more.

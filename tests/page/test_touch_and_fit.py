@@ -270,6 +270,48 @@ class TouchLandscape(Touch):
     screen = SCREENS["phone landscape"]
 
 
+class Pen(bench.PageTest):
+    """A pen's taps and a mouse's presses, each with its own time stamp (Input.dispatchMouseEvent),
+    a click count of one each: the browser makes no dblclick of them, so that a double click on the
+    title is the page's own, by the presses' times and places."""
+
+    DBLCLICKS = """
+    if (window.__stokesDblclicks === undefined) {
+      window.__stokesDblclicks = 0;
+      addEventListener('dblclick', () => ++window.__stokesDblclicks, true);
+    }
+    return window.__stokesDblclicks;
+    """
+
+    def taps(self, pointer, apart_ms, across):
+        """Two presses and releases of the pointer on the title, apart by that much time and that many
+        pixels across; whether the notice opened."""
+        page, driver = self.page, self.page.browser.driver
+        page.open(bench.TESTING_PAGE.as_uri())
+        page.run(self.DBLCLICKS)
+        x, y = page.point("#Label9")
+        time = page.run("return (performance.timeOrigin + performance.now()) / 1000") + 1
+        for at, dx in ((0, 0), (apart_ms / 1000, across)):
+            for kind, later in (("mousePressed", 0), ("mouseReleased", 0.04)):
+                driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                    "type": kind, "x": x + dx, "y": y, "button": "left", "buttons": 1 if kind == "mousePressed" else 0,
+                    "clickCount": 1, "pointerType": pointer, "timestamp": time + at + later})
+        self.assertEqual(page.run(self.DBLCLICKS), 0, "the browser made a dblclick of its own")
+        return page.state()["message"] is not None
+
+    def test_a_double_tap_by_the_pages_own_rule(self):
+        cases = (  # pointer, ms apart, pixels across, whether it is a double click
+            ("pen", 300, 10, True),    # within a pen's reach, which is a finger's
+            ("pen", 300, 30, False),   # beyond it
+            ("pen", 700, 0, False),    # too slow
+            ("mouse", 300, 2, True),
+            ("mouse", 300, 10, False),  # beyond a mouse's reach
+        )
+        for pointer, apart, across, double in cases:
+            with self.subTest(pointer=pointer, apart=apart, across=across):
+                self.assertEqual(self.taps(pointer, apart, across), double)
+
+
 if __name__ == "__main__":
     if bench.engines.name() != "chromium":
         print("these checks use Chromium's device emulation (STOKES_BROWSER=chromium): skipped", file=sys.stderr)

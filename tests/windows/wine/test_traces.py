@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""The desktop (tests/desktop/trace_player.cpp), the page in Chromium and the Windows program under Wine,
-played the same scripts of user events
+"""The desktop (tests/desktop/trace_player.cpp), the page in Chromium (or in Firefox or WebKit, by
+STOKES_BROWSER) and the Windows program under Wine, played the same scripts of user events
 and compared after every event. A script is written once, in neutral events: a click (press and
 release) or a double-click on a control, a click on an arrow of the diameter bar, a key, the wheel
 over a control, a tick of a timer, the time of day held at a second, OK on the message box. Each
 backend plays it through its own input: the desktop by the toolkit's input events on the widget under
 the pointer (QTest), the page by the browser's input (DevTools), the program by
-the X server (xdotool) and its testing switches for the clock and the ticks. After each event the
+the X server (xdotool) and its testing switches for the clock and the ticks; an assistive tool's press
+by the desktop's accessible action, the page's click without a pointer and the program's BM_CLICK. After each event the
 page's state is written first, the desktop's after it (it answers once it has handled the event); the
 program's is awaited until it equals it (an X event reaches the
 program in its own time), and a difference that stays is the check's failure, with both traces."""
@@ -31,7 +32,7 @@ KEYS = {"Tab": (Keys.TAB, False), "shift+Tab": (Keys.TAB, True), "Up": (Keys.UP,
         "Down": (Keys.DOWN, False), "Left": (Keys.LEFT, False), "Right": (Keys.RIGHT, False),
         "space": (Keys.SPACE, False), "Return": (Keys.ENTER, False)}
 
-FIELDS = ("D", "T", "Tim", "ball", "mark2", "selected", "visible", "bar", "timers", "focused")
+FIELDS = ("D", "T", "Tim", "TimSelection", "ball", "mark2", "selected", "visible", "bar", "heldBar", "timers", "focused")
 
 CLOCK = 36000.0
 
@@ -73,6 +74,29 @@ SCRIPTS = {
                  + [("key", "Tab")] * 5 + [("key", k) for k in ("Up", "Up", "Down", "shift+Tab", "Right", "Right",
                                                                   "space", "Tab", "Tab", "Return")],
     "wheel": [("wheel", "VScroll1", -2), ("wheel", "VScroll1", 1), ("wheel", "VScroll1", 3)],
+    # The notice open: the window takes no input, the timers go on; closed, the window is as before.
+    "notice_open": [("clock", CLOCK), ("click", "Command1"), ("double", "Label9"), ("click", "Command2"),
+                    ("key", "Tab"), ("clock", CLOCK + 0.3), ("tick", "Timer1"), ("tick", "Timer2"), ("arrow", True),
+                    ("box-ok",), ("click", "Command2")],
+    # A run-time error in a handler (the fall tick's Top, a click's caption): its report open, the
+    # program at its end takes no input and no tick.
+    "error_in_tick": [("clock", CLOCK), ("click", "Command1"), ("fail", 2), ("tick", "Timer2"), ("tick", "Timer1"),
+                      ("click", "Command3"), ("key", "Tab"), ("arrow", True)],
+    "error_in_click": [("clock", CLOCK), ("fail", 1), ("arrow", True), ("click", "Command1"), ("tick", "Timer2")],
+    # A half of the bar held: off it (on the other half, beside the bar) its repeat pauses, back on
+    # it it goes on; let go elsewhere, nothing is held.
+    "held_bar": [("clock", CLOCK), ("hold", True), ("move", "lower"), ("repeat",), ("move", "off"), ("repeat",),
+                 ("move", "upper"), ("repeat",), ("move", "off"), ("release",), ("repeat",),
+                 ("hold", False), ("move", "off"), ("repeat",), ("move", "lower"), ("repeat",), ("release",)],
+    # An assistive tool's presses: a click each, the focus moved to what it pressed.
+    "assistive": [("clock", CLOCK), ("press", "Command3"), ("press", "Option2"), ("press", "Command1"),
+                  ("clock", CLOCK + 0.5), ("tick", "Timer1"), ("press", "Command2"), ("key", "Tab")],
+    # The display's selection as the focus comes to it along the chain and by a click, with a reading
+    # in it and while it is written.
+    "display_selection": [("clock", CLOCK), ("click", "Command1"), ("clock", CLOCK + 1.41), ("tick", "Timer1"),
+                          ("key", "Tab"), ("key", "Tab"), ("key", "Tab"), ("clock", CLOCK + 1.52), ("tick", "Timer1"),
+                          ("key", "shift+Tab"), ("key", "Tab"), ("click", "Command2"), ("click-left", "Tim"),
+                          ("key", "Right"), ("key", "Down"), ("key", "Up"), ("key", "Tab"), ("key", "shift+Tab")],
 }
 
 
@@ -104,20 +128,45 @@ def random_script(seed, length):
     return events
 
 
+class ClickPlaces:
+    """Where a side clicks a control: the X server and WebKit's driver make a double click of two
+    clicks at one place within their time, which the other drivers never do (a text box's own double
+    click selects a word), so a second click on the control clicked last lands BESIDE pixels to the
+    right of the first, on every side alike."""
+
+    BESIDE = 7
+
+    def __init__(self):
+        self.last = None  # (control, offset) of the last click
+
+    def offset(self, event):
+        if event[0] in ("click", "click-left"):
+            dx = self.BESIDE if self.last == (event[1], 0) else 0
+            self.last = (event[1], dx)
+            return dx
+        if event[0] in ("double", "arrow", "hold", "box-ok"):  # a press elsewhere; the wheel and keys are none
+            self.last = None
+        return 0
+
+
 class PageSide:
     def __init__(self, page):
         self.page = page
+        self.places = ClickPlaces()
 
     def play(self, event):
         page, kind = self.page, event[0]
+        dx = self.places.offset(event)
         if kind == "clock":
             page.testing("setClock", event[1])
         elif kind == "tick":
             page.testing("fireTick", event[1])
         elif kind == "click":
-            page.click(event[1])
+            x, y = page.point("#" + event[1])
+            page.browser.click(x + dx, y)
         elif kind == "click-left":
-            page.browser.click(*page.run(LEFT_EDGE, "#" + event[1]))
+            x, y = page.run(LEFT_EDGE, "#" + event[1])
+            page.browser.click(x + dx, y)
         elif kind == "double":
             page.double_click(event[1])
         elif kind == "arrow":
@@ -126,6 +175,22 @@ class PageSide:
             page.key(KEYS[event[1]][0], shift=KEYS[event[1]][1])
         elif kind == "wheel":
             page.wheel(event[1], event[2])
+        elif kind == "press":
+            page.run("document.getElementById(arguments[0]).click()", event[1])
+        elif kind == "fail":
+            page.testing("failPropertyStep", event[1])
+        elif kind == "hold":
+            page.hold_bar_arrow(event[1])
+        elif kind == "move":
+            height = page.run("return document.getElementById('VScroll1').getBoundingClientRect().height")
+            if event[1] == "off":
+                page.move_pointer("VScroll1", beside=20)
+            else:
+                page.move_pointer("VScroll1", -height // 4 if event[1] == "upper" else height // 4)
+        elif kind == "release":
+            page.release_pointer()
+        elif kind == "repeat":
+            page.testing("repeatBar")
         elif kind == "box-ok":
             page.click_selector("#forms-message button")
 
@@ -140,17 +205,25 @@ class PageSide:
 class ProgramSide:
     def __init__(self, program):
         self.program = program
+        self.failing = False
+        self.places = ClickPlaces()
 
     def play(self, event):
         program, kind = self.program, event[0]
+        failing, self.failing = self.failing, False
+        dx = self.places.offset(event)
         if kind == "clock":
             program.do(f"clock {event[1]}")
+        elif kind == "tick" and failing:
+            # The tick's handler fails: the switch is answered once the error's report, modal, is
+            # closed, which ends the program; the switches after it are answered while it is open.
+            program.process.stdin.write(f"tick {event[1]}\n")
+            program.process.stdin.flush()
         elif kind == "tick":
             program.ask(f"tick {event[1]}")
-        elif kind == "click":
-            program.click(event[1])
-        elif kind == "click-left":
-            program.click(event[1], dx=EDGE_PIXELS)
+        elif kind in ("click", "click-left"):
+            width = program.rect(event[1])[2]
+            program.click(event[1], dx=dx + (EDGE_PIXELS if kind == "click-left" else width // 2))
         elif kind == "double":
             program.click(event[1], times=2)
         elif kind == "arrow":
@@ -162,6 +235,21 @@ class ProgramSide:
             button = 4 if event[2] < 0 else 5
             bench.xdotool("mousemove", x + width // 2, y + height // 2, "click", "--repeat", abs(event[2]),
                           "--delay", 30, button)
+        elif kind == "press":
+            program.do(f"bm-click {event[1]}")
+        elif kind == "fail":
+            program.do(f"fail-step {event[1]}")
+            self.failing = True
+        elif kind in ("hold", "move"):
+            x, y, width, height = program.rect("VScroll1")
+            where = "upper" if event[1] is True else "lower" if event[1] is False else event[1]
+            point = {"upper": (x + width // 2, y + height // 4), "lower": (x + width // 2, y + height - height // 4),
+                     "off": (x + width + 20, y + height // 4)}[where]
+            bench.xdotool("mousemove", *point, *(["mousedown", 1] if kind == "hold" else []))
+        elif kind == "release":
+            bench.xdotool("mouseup", 1)
+        elif kind == "repeat":
+            program.ask("repeat-bar")
         elif kind == "box-ok":
             program.answer_box(bench.NOTICE_TITLE)
             bench.until(lambda: program.ask("box") == "none", "the notice closes")
@@ -170,14 +258,15 @@ class ProgramSide:
     # Every control's state in one go of switches: no round trip for each.
     QUESTIONS = (["caption D", "text T", "text Tim", "top Shape4", "top Shape5"]
                  + [f"selected Option{n}" for n in range(1, 5)] + [f"visible Option{n}" for n in range(1, 5)]
-                 + ["value VScroll1", "enabled Timer1", "enabled Timer2", "focus", "box"])
+                 + ["value VScroll1", "enabled Timer1", "enabled Timer2", "focus", "box", "selection Tim", "held VScroll1"])
 
     def state(self):
         a = self.program.ask_all(self.QUESTIONS)
         return {"D": a[0], "T": a[1], "Tim": a[2], "ball": int(float(a[3])), "mark2": int(float(a[4])),
                 "selected": next((n for n in range(1, 5) if a[4 + n] == "1"), 0),
                 "visible": "".join(str(n) if a[8 + n] == "1" else "-" for n in range(1, 5)),
-                "bar": int(a[13]), "timers": [a[14] == "1", a[15] == "1"], "focused": a[16], "box": a[17] != "none"}
+                "bar": int(a[13]), "timers": [a[14] == "1", a[15] == "1"], "focused": a[16], "box": a[17] != "none",
+                "TimSelection": a[18], "heldBar": a[19]}
 
 
 class DesktopSide:
@@ -185,6 +274,7 @@ class DesktopSide:
     after the toolkit has handled the event."""
 
     def __init__(self):
+        self.places = ClickPlaces()
         self.process = subprocess.Popen([PLAYER], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                         encoding="utf-8", bufsize=1, env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
         self.expect_line("ready")
@@ -204,10 +294,13 @@ class DesktopSide:
 
     def play(self, event):
         kind = event[0]
+        dx = self.places.offset(event)
         command = {"clock": lambda: f"clock {event[1]}", "tick": lambda: f"tick {event[1]}",
-                   "click": lambda: f"click {event[1]}", "click-left": lambda: f"click-left {event[1]} {EDGE_PIXELS}",
+                   "click": lambda: f"click {event[1]} {dx}", "click-left": lambda: f"click-left {event[1]} {EDGE_PIXELS + dx}",
                    "double": lambda: f"double {event[1]}", "arrow": lambda: "arrow " + ("up" if event[1] else "down"),
                    "key": lambda: f"key {event[1]}", "wheel": lambda: f"wheel {event[1]} {event[2]}",
+                   "press": lambda: f"press {event[1]}", "hold": lambda: "hold " + ("up" if event[1] else "down"),
+                   "move": lambda: f"move {event[1]}", "fail": lambda: f"fail {event[1]}", "release": lambda: "release", "repeat": lambda: "repeat",
                    "box-ok": lambda: "box-ok"}[kind]()
         answer = self.ask(command)
         if answer not in ("ok", "no"):
@@ -217,12 +310,22 @@ class DesktopSide:
         a = self.ask("state").split("\t")
         return {"D": a[0], "T": a[1], "Tim": a[2], "ball": int(a[3]), "mark2": int(a[4]), "selected": int(a[5]),
                 "visible": a[6], "bar": int(a[7]), "timers": [a[8] == "1", a[9] == "1"], "focused": a[10],
-                "box": a[11] == "1"}
+                "box": a[11] == "1", "TimSelection": a[12], "heldBar": a[13]}
 
     def end(self):
         self.process.stdin.close()
         self.process.wait(timeout=30)
         self.process.stdout.close()
+
+
+# The Windows program's side is left out where STOKES_TRACE_PROGRAM=0: the page in another engine
+# against the desktop, whose trace the check with the program holds to the program's. The random
+# scripts: STOKES_TRACE_SEEDS (first:count, 1:2 by default) of STOKES_TRACE_EVENTS events (200);
+# STOKES_TRACE_SCRIPTS=name,... plays only those fixed scripts (none: no fixed script; make soak).
+WITH_PROGRAM = os.environ.get("STOKES_TRACE_PROGRAM", "1") != "0"
+FIRST_SEED, SEEDS = (int(n) for n in os.environ.get("STOKES_TRACE_SEEDS", "1:2").split(":"))
+RANDOM_EVENTS = int(os.environ.get("STOKES_TRACE_EVENTS", "200"))
+ONLY = [n for n in os.environ.get("STOKES_TRACE_SCRIPTS", "").split(",") if n]
 
 
 class Traces(unittest.TestCase):
@@ -236,49 +339,57 @@ class Traces(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.quit()
 
+    def differs(self, name, events, number, first, second, trace, other):
+        before = "\n".join(f"  {e}" for e in events[max(0, number - 5):number + 1])
+        self.fail(f"{name}: after event {number} {events[number]} (the events before:\n{before})\n"
+                  f"  {first + ':':13}{trace}\n  {second + ':':13}{other}")
+
     def play(self, name, events):
         self.page.open(TESTING_PAGE.as_uri())
         self.page.testing("holdTicks", True)
-        program = bench.Program()
+        page_name = f"the page ({engines.name()})"
+        program = bench.Program() if WITH_PROGRAM else None
         desktop = DesktopSide()
         try:
-            program.do("hold-ticks 1")
-            sides = PageSide(self.page), ProgramSide(program)
-            page_trace, program_trace = [sides[0].state()], [sides[1].state()]
-            desktop_trace = [desktop.state()]
+            page = PageSide(self.page)
+            side = None
+            if program:
+                program.do("hold-ticks 1")
+                side = ProgramSide(program)
+            page_state, desktop_state = page.state(), desktop.state()
             for number, event in enumerate(events):
-                sides[0].play(event)
-                page_trace.append(sides[0].state())
+                page.play(event)
+                page_state = page.state()
                 desktop.play(event)
-                desktop_trace.append(desktop.state())
-                if desktop_trace[-1] != page_trace[-1]:
-                    before = "\n".join(f"  {e}" for e in events[max(0, number - 5):number + 1])
-                    self.fail(f"{name}: after event {number} {event} (the events before:\n{before})\n"
-                              f"  the page:    {page_trace[-1]}\n  the desktop: {desktop_trace[-1]}")
-                sides[1].play(event)
-                wanted = page_trace[-1]
+                desktop_state = desktop.state()
+                if desktop_state != page_state:
+                    self.differs(name, events, number, page_name, "the desktop", page_state, desktop_state)
+                if not side:
+                    continue
+                side.play(event)
                 try:
-                    bench.until(lambda: sides[1].state() == wanted, "the program's state", limit=10)
+                    bench.until(lambda: side.state() == page_state, "the program's state", limit=10)
                 except AssertionError:
                     pass
-                program_trace.append(sides[1].state())
-                if program_trace[-1] != wanted:
-                    before = "\n".join(f"  {e}" for e in events[max(0, number - 5):number + 1])
-                    self.fail(f"{name}: after event {number} {event} (the events before:\n{before})\n"
-                              f"  the page:    {wanted}\n  the program: {program_trace[-1]}")
+                program_state = side.state()
+                if program_state != page_state:
+                    self.differs(name, events, number, page_name, "the program", page_state, program_state)
         finally:
             desktop.end()
-            program.end()
+            if program:
+                program.end()
 
     def test_fixed_scripts(self):
         for name, events in SCRIPTS.items():
+            if ONLY and name not in ONLY:
+                continue
             with self.subTest(script=name):
                 self.play(name, events)
 
     def test_random_scripts(self):
-        for seed in (1, 2):
+        for seed in range(FIRST_SEED, FIRST_SEED + SEEDS):
             with self.subTest(seed=seed):
-                self.play(f"seed {seed}", random_script(seed, 200))
+                self.play(f"seed {seed}", random_script(seed, RANDOM_EVENTS))
 
 
 if __name__ == "__main__":
