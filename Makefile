@@ -15,6 +15,9 @@
 #                       the browser page's style parts cut from the same window (bench/web-parts@*)
 #   make web            builds the bench for the browser: build-web/stokes-bench.html, one file that
 #                       opens from disk, and build-web/stokes-bench-testing.html with the test hooks
+#   make web-checked    builds the page twice more, under emscripten's address sanitizer and with
+#                       every load and store checked (SAFE_HEAP), and runs the page's checks on both
+#                       in Chromium, Firefox and WebKit (scripts/web-checked; some minutes)
 #   make windows        cross-compiles the bench for Windows: build-windows/stokes-bench.exe, one file
 #                       that runs with nothing installed, and build-windows/stokes-bench-testing.exe
 #                       with the test switches (runtime/win32/README-tests.txt)
@@ -27,7 +30,7 @@ EVENTS ?= 2000000
 SEED ?= $(shell date +%s)
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web windows windows-if-mingw build deps test-deps package-deps all-deps web-deps windows-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web web-checked windows windows-if-mingw build deps test-deps package-deps all-deps web-deps windows-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -71,6 +74,9 @@ web: web-deps
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
 	@ls -l $(WEB_BUILD)/stokes-bench.html $(WEB_BUILD)/stokes-bench-testing.html
 
+web-checked: web-deps test-deps
+	scripts/web-checked
+
 windows: windows-deps
 	cmake --preset windows
 	cmake --build --preset windows -j4
@@ -105,4 +111,4 @@ windows-deps:
 	scripts/install-deps windows
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) build-web-address build-web-safe-heap $(WINDOWS_BUILD)

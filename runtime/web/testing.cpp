@@ -7,7 +7,15 @@
 #include "runtime.h"
 
 #include <emscripten.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FORMS_ADDRESS_SANITIZER 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+#ifndef FORMS_ADDRESS_SANITIZER
 #include <emscripten/emmalloc.h>
+#endif
 
 #include <cstdlib>
 #include <new>
@@ -98,7 +106,11 @@ EMSCRIPTEN_KEEPALIVE void forms_testing_exhaust_memory(int take, int left) {
 }
 
 EMSCRIPTEN_KEEPALIVE double forms_testing_memory_in_use() {
+#ifdef FORMS_ADDRESS_SANITIZER // the checked build's allocator (make web-checked)
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
   return static_cast<double>(emmalloc_dynamic_heap_size() - emmalloc_free_dynamic_memory());
+#endif
 }
 
 EMSCRIPTEN_KEEPALIVE int forms_testing_exit_status() { return forms::WebRuntime::get().exitStatus().value_or(-1); }
