@@ -1,4 +1,4 @@
-// The engine experiment of scripts/webkit-loop-osr: decimal texts read back by strtod, as the
+// The engine experiment of scripts/webkit-compile-race: decimal texts read back by strtod, as the
 // page's stopwatch reads its display back, again and again; the count of readings that differ from
 // the first ones. Nothing of the bench: a program this small traps in WebKit in the same way.
 #include <cstdint>

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
-"""The engine experiment of scripts/webkit-loop-osr, in WebKitGTK's MiniBrowser (run under
+"""The engine experiment of scripts/webkit-compile-race, in WebKitGTK's MiniBrowser (run under
 tests/under-x): PROGRAM.wasm compiled anew ROUNDS times, so that its functions start again in the
 engine's interpreter each time, and read back as it warms up; prints how many rounds went wrong
 (a reading that differs, or a trap) and the first few of them.
 
-  webkit_loop_osr.py PROGRAM.wasm ROUNDS"""
+  webkit_compile_race.py PROGRAM.wasm ROUNDS"""
 
 import base64
 import pathlib
@@ -14,7 +14,7 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests" / "browser"))
 import webkit  # noqa: E402
 
-PAGE = """<!doctype html><title>loop OSR</title><script>
+PAGE = """<!doctype html><title>compile race</title><script>
 const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));
 function rounds(count) {
   const wrong = [];
@@ -38,8 +38,8 @@ function rounds(count) {
 
 def main():
     program, rounds = pathlib.Path(sys.argv[1]), int(sys.argv[2])
-    with tempfile.TemporaryDirectory(prefix="stokes-loop-osr-") as folder:
-        page = pathlib.Path(folder) / "loop-osr.html"
+    with tempfile.TemporaryDirectory(prefix="stokes-compile-race-") as folder:
+        page = pathlib.Path(folder) / "compile-race.html"
         page.write_text(PAGE % base64.b64encode(program.read_bytes()).decode())
         browser = webkit.Browser((900, 560))
         try:
