@@ -18,7 +18,7 @@ target_compile_options(forms_web PRIVATE -Wall -Wextra)
 # pages are not the shipped ones (the normal build has none of it).
 set(STOKES_WEB_CHECKS "" CACHE STRING "A checked build of the pages: address, safe-heap or none")
 if(STOKES_WEB_CHECKS STREQUAL "address")
-  target_compile_options(forms_core PUBLIC -fsanitize=address "SHELL:-mllvm -asan-stack=0")
+  target_compile_options(forms_core PUBLIC -fsanitize=address)
   target_link_options(forms_core PUBLIC -fsanitize=address)
 elseif(NOT STOKES_WEB_CHECKS MATCHES "^(safe-heap)?$")
   message(FATAL_ERROR "STOKES_WEB_CHECKS=${STOKES_WEB_CHECKS}: address, safe-heap or empty")
