@@ -54,6 +54,7 @@ class ReferencePictures(bench.PageTest):
         if first.tobytes() != shown.tobytes():
             bench.OUT.mkdir(parents=True, exist_ok=True)
             first.save(bench.OUT / f"{bench.engines.name()}-first-frame@{self.scale}x.png")
+            shown.save(bench.OUT / f"{bench.engines.name()}-first-frame-program@{self.scale}x.png")
             self.fail(f"the first frame differs from the program's window: {bench.OUT}")
         self.assertEqual(page.run("return document.activeElement.id"), "Command1")
 
