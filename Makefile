@@ -19,6 +19,9 @@
 #                       the browser page's style parts cut from the same window (bench/web-parts@*)
 #   make web            builds the bench for the browser: build-web/stokes-bench.html, one file that
 #                       opens from disk, and build-web/stokes-bench-testing.html with the test hooks
+#   make web-checked    builds the page twice more, under emscripten's address sanitizer and with
+#                       every load and store checked (SAFE_HEAP), and runs the page's checks on both
+#                       in Chromium, Firefox and WebKit (scripts/web-checked; some minutes)
 #   make windows        cross-compiles the bench for Windows: build-windows/stokes-bench.exe, one file
 #                       that runs with nothing installed, and build-windows/stokes-bench-testing.exe
 #                       with the test switches (runtime/win32/README-tests.txt)
@@ -34,7 +37,7 @@ TRACE_EVENTS ?= 500
 TRACE_BROWSER ?= chromium
 FUZZ_SECONDS ?= 300
 
-.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web windows windows-if-mingw build deps test-deps package-deps all-deps web-deps windows-deps clean
+.PHONY: run test test-sanitize package perf soak fuzz reference-pictures web web-checked windows windows-if-mingw build deps test-deps package-deps all-deps web-deps windows-deps clean
 
 run: deps build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
@@ -64,12 +67,13 @@ perf: all-deps web windows
 	cmake --build --preset windows --target floor-win32
 	perf/run $(BUILD)
 
+# WebKit's traces run with its compilers in the foreground, as in the suite (tests/page/CMakeLists.txt says why).
 soak: test-deps web windows-if-mingw build
 	STOKES_MODEL_SEED=$(SEED) STOKES_MODEL_EVENTS=$(EVENTS) QT_QPA_PLATFORM=offscreen $(BUILD)/tests/bench/tst_model
 	@if [ ! -f $(WINDOWS_BUILD)/stokes-bench-testing.exe ] || ! command -v wine >/dev/null; then \
 	  echo "No Windows program or no Wine here: the random traces of the three backends are left out"; exit 0; fi; \
 	tests/windows/wine/new-prefix $(BUILD)/soak-prefix && \
-	STOKES_BROWSER=$(TRACE_BROWSER) STOKES_TRACE_SEEDS=$(SEED):$(TRACE_SEEDS) STOKES_TRACE_EVENTS=$(TRACE_EVENTS) \
+	JSC_useConcurrentJIT=false STOKES_BROWSER=$(TRACE_BROWSER) STOKES_TRACE_SEEDS=$(SEED):$(TRACE_SEEDS) STOKES_TRACE_EVENTS=$(TRACE_EVENTS) \
 	  STOKES_TRACE_SCRIPTS=none STOKES_TRACE_PLAYER=$(BUILD)/tests/desktop/trace_player STOKES_WEB_DIR=$(CURDIR)/$(WEB_BUILD) \
 	  STOKES_WINDOWS_DIR=$(CURDIR)/$(WINDOWS_BUILD) QT_QPA_PLATFORM=offscreen \
 	  tests/windows/wine/under-wine $(BUILD)/soak-prefix /usr/bin/python3 tests/windows/wine/test_traces.py
@@ -85,6 +89,9 @@ web: web-deps
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
 	@ls -l $(WEB_BUILD)/stokes-bench.html $(WEB_BUILD)/stokes-bench-testing.html
+
+web-checked: web-deps test-deps
+	scripts/web-checked
 
 windows: windows-deps
 	cmake --preset windows
@@ -120,4 +127,4 @@ windows-deps:
 	scripts/install-deps windows
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz $(WEB_BUILD) build-web-address build-web-safe-heap $(WINDOWS_BUILD)

@@ -12,6 +12,18 @@ add_library(forms_web STATIC
 target_link_libraries(forms_web PUBLIC forms_core)
 target_compile_options(forms_web PRIVATE -Wall -Wextra)
 
+# A checked build of the pages for finding faults of memory (make web-checked): "address", the
+# address sanitizer on every part of the program, or "safe-heap", every load and store checked
+# against the program's memory; either with the loader's own checks and the stack's canaries. Its
+# pages are not the shipped ones (the normal build has none of it).
+set(STOKES_WEB_CHECKS "" CACHE STRING "A checked build of the pages: address, safe-heap or none")
+if(STOKES_WEB_CHECKS STREQUAL "address")
+  target_compile_options(forms_core PUBLIC -fsanitize=address)
+  target_link_options(forms_core PUBLIC -fsanitize=address)
+elseif(NOT STOKES_WEB_CHECKS MATCHES "^(safe-heap)?$")
+  message(FATAL_ERROR "STOKES_WEB_CHECKS=${STOKES_WEB_CHECKS}: address, safe-heap or empty")
+endif()
+
 # Run-time errors are exceptions caught at the handler boundary, in every part of the program:
 # WebAssembly's own exceptions, which cost nothing until one is thrown (emscripten's JavaScript
 # ones send every call that may throw through JavaScript).
@@ -67,8 +79,16 @@ function(forms_add_page name main library title icon fonts)
   # The program's memory grows as it needs: a run-time error, not an abort, where it cannot.
   # Functions with one caller are not inlined: WebKit lets a WebAssembly exception thrown inside
   # such an inlined body, once the optimizer has merged its blocks, pass by its C++ catch.
+  set(allocator -sMALLOC=emmalloc)
+  set(checks)
+  if(STOKES_WEB_CHECKS STREQUAL "address")
+    set(allocator) # the sanitizer's own
+    set(checks -sASSERTIONS=2 -sSTACK_OVERFLOW_CHECK=2)
+  elseif(STOKES_WEB_CHECKS STREQUAL "safe-heap")
+    set(checks -sSAFE_HEAP=1 -sASSERTIONS=2 -sSTACK_OVERFLOW_CHECK=2)
+  endif()
   set(common -Oz -fwasm-exceptions -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=0
-             -sENVIRONMENT=web -sMALLOC=emmalloc -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0
+             -sENVIRONMENT=web ${allocator} -sALLOW_MEMORY_GROWTH=1 -sFILESYSTEM=0 ${checks}
              -sSINGLE_FILE=1 -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
              -sEXPORTED_RUNTIME_METHODS=callMain,ccall "SHELL:--pre-js ${FORMS_WEB_DIR}/module.js"
              "SHELL:--post-js ${FORMS_WEB_DIR}/events.js")

@@ -8,7 +8,15 @@
 #include "runtime/web/web_form.h"
 
 #include <emscripten.h>
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FORMS_ADDRESS_SANITIZER 1
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+#ifndef FORMS_ADDRESS_SANITIZER
 #include <emscripten/emmalloc.h>
+#endif
 
 #include <cstdlib>
 #include <new>
@@ -110,7 +118,11 @@ EMSCRIPTEN_KEEPALIVE void forms_testing_exhaust_memory(int take, int left) {
 }
 
 EMSCRIPTEN_KEEPALIVE double forms_testing_memory_in_use() {
+#ifdef FORMS_ADDRESS_SANITIZER // the checked build's allocator (make web-checked)
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
   return static_cast<double>(emmalloc_dynamic_heap_size() - emmalloc_free_dynamic_memory());
+#endif
 }
 
 // From now on each return of the control's double-click handler is counted: the code after the

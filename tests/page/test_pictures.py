@@ -5,6 +5,8 @@ how). The states are reached as the desktop's picture suite reaches them: by poi
 clock, with the ticks held and fired one by one."""
 
 
+from PIL import ImageChops
+
 import page as bench
 import pictures
 
@@ -39,7 +41,8 @@ class ReferencePictures(bench.PageTest):
         self.compare("start")
 
     # The window that the page shows from its first paint, before its program runs, is the one that
-    # the program then builds in its place: the same pixels, the focus on ВКЛ.
+    # the program then builds in its place: the same pixels (to a level or two of a glyph's
+    # smoothing), the focus on ВКЛ.
     def test_first_frame(self):
         page = self.page
         page.browser.get(bench.TESTING_PAGE.as_uri() + "?first-frame")
@@ -51,9 +54,13 @@ class ReferencePictures(bench.PageTest):
         self.assertTrue(page.run_async(bench.READY, 30000), "the page did not become ready")
         self.assertIsNone(page.run("return document.getElementById('forms-first-frame')"))
         shown, _ = page.settled_pictures()
-        if first.tobytes() != shown.tobytes():
+        # The same pixels; WebKit on a busy machine at times smooths the edges of the same glyphs a
+        # level or two of a channel apart from one paint to the next (2152 pixels of the text).
+        difference = ImageChops.difference(first.convert("RGB"), shown.convert("RGB"))
+        if max(high for _, high in difference.getextrema()) > 2:
             bench.OUT.mkdir(parents=True, exist_ok=True)
             first.save(bench.OUT / f"{bench.engines.name()}-first-frame@{self.scale}x.png")
+            shown.save(bench.OUT / f"{bench.engines.name()}-first-frame-program@{self.scale}x.png")
             self.fail(f"the first frame differs from the program's window: {bench.OUT}")
         self.assertEqual(page.run("return document.activeElement.id"), "Command1")
 
