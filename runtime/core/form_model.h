@@ -96,7 +96,9 @@ class FormModel {
   // was on raises its click, but for the press of a double click.
   void pointerPressed(ControlState& target, double ms, int x, int y, const DoubleClickReach& reach);
   void pointerReleased(ControlState& target, bool inside);
-  bool key(ControlState& target, Key key, bool autoRepeat); // true when the key was taken
+  // A key pressed on the control, what was held with it; what the rules did (taken(): the
+  // platform does nothing of its own; Native: the control's own; System: the window's, not the control's).
+  KeyAction key(ControlState& target, Key key, bool autoRepeat, KeyModifiers held = {});
   bool keyReleased(ControlState& target, Key key);
   void releaseKey(); // a control held by Space let go without a click (the focus left it)
   // Tab or Shift+Tab round the chain; false when no stop can take the focus. A text box that it

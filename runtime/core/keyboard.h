@@ -7,6 +7,10 @@
 // On a vertical scroll bar, whose upper end is its maximum, Up, PageUp and Right raise the value by
 // a step, Down, PageDown and Left lower it, Home goes to the maximum and End to the minimum. In a
 // text box Up, Down, PageUp and PageDown do nothing; its other keys are the platform's editing.
+// Ctrl held changes nothing: Ctrl+Space presses a button, Ctrl+arrows step the bar and move within
+// the group, as the plain keys do (and as Windows' own controls take them). A key with Alt or the
+// system's key (Windows', Super, Command) held is the platform's: its window menu (Alt+Space), its
+// shortcuts; no control's rule acts on it and no control takes it, but a text box's editing.
 
 #include "runtime/forms_runtime.h"
 
@@ -16,8 +20,17 @@ namespace forms {
 
 enum class Key { Other, Space, Enter, Left, Right, Up, Down, PageUp, PageDown, Home, End };
 
+// What is held with a key. Shift is not asked: it changes no key's rule (but Tab's, see
+// FormModel::tab).
+struct KeyModifiers {
+  bool control = false;
+  bool alt = false;
+  bool system = false; // Windows' key, Super, Command
+};
+
 enum class KeyAction {
-  Native,   // the platform's own handling of the key
+  Native,   // the platform's own handling of the key by the control
+  System,   // the platform's, not the control's: the window's menu, the platform's shortcuts
   Ignore,   // taken, nothing happens
   Click,
   ClickOnRelease, // held down until the key is let go, then a click
@@ -29,7 +42,10 @@ enum class KeyAction {
   ToMinimum,
 };
 
-KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat);
+KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat, KeyModifiers held = {});
+
+// Whether the rules took the key: the platform then does nothing of its own with it.
+inline bool taken(KeyAction action) { return action != KeyAction::Native && action != KeyAction::System; }
 
 // A scroll bar's value after a Raise, Lower, ToMaximum or ToMinimum, kept within its range; none when
 // it does not change (a change event is raised only for a new value).

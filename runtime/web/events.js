@@ -125,13 +125,16 @@
       event.preventDefault();
       return;
     }
-    if (!running() || dialog || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (!running() || dialog) return;
+    const held = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0);
     if (key === 'Tab') {
+      if (held) return; // Ctrl+Tab and Alt+Tab are the browser's and the system's
+
       if (Module._forms_tab(event.shiftKey ? 1 : 0)) event.preventDefault();
       return;
     }
     const element = controlOf(document.activeElement);
-    if (element && Module._forms_key(number(element), keys[key] || 0, event.repeat ? 1 : 0)) event.preventDefault();
+    if (element && Module._forms_key(number(element), keys[key] || 0, event.repeat ? 1 : 0, held)) event.preventDefault();
   });
   document.addEventListener('keyup', (event) => {
     const element = controlOf(document.activeElement);

@@ -21,9 +21,9 @@ void WebForm::pointerReleased(int index, bool inside) {
   if (WebControl* target = at(index)) model_.pointerReleased(*target, inside);
 }
 
-bool WebForm::key(int index, Key key, bool autoRepeat) {
+bool WebForm::key(int index, Key key, bool autoRepeat, KeyModifiers held) {
   WebControl* target = at(index);
-  return target && model_.key(*target, key, autoRepeat);
+  return target && taken(model_.key(*target, key, autoRepeat, held));
 }
 
 bool WebForm::keyReleased(int index, Key key) {

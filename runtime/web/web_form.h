@@ -75,7 +75,7 @@ class WebForm : public FormView {
   void press(int index); // an assistive tool's
   void pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach); // a label's or frame's
   void pointerReleased(int index, bool inside);
-  bool key(int index, Key key, bool autoRepeat); // true when the key was taken
+  bool key(int index, Key key, bool autoRepeat, KeyModifiers held); // true when the key was taken
   bool keyReleased(int index, Key key);
   // The key-up that Space's press waits for will not come (the focus went elsewhere): the control
   // looks as it did, and nothing is clicked.

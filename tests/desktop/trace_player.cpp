@@ -4,7 +4,8 @@
 // as the window shows it, for tests/windows/wine/test_traces.py to compare with the other backends.
 //   clock SECONDS | tick TIMER | click CONTROL [PIXELS right of its middle] | click-left CONTROL PIXELS |
 //   double CONTROL | arrow up|down |
-//   key NAME (X names: Tab, shift+Tab, Up, Down, Left, Right, space, Return) | wheel CONTROL NOTCHES
+//   key NAME (X names: Tab, shift+Tab, Up, Down, Left, Right, space, Return; ctrl+ or alt+ held) |
+//   wheel CONTROL NOTCHES
 //   press CONTROL (an assistive tool's: the accessible press of a button, the toggle of an option) |
 //   hold up|down (the pointer's button held on a half of the diameter bar) | move upper|lower|off (the
 //   pointer, its button held, over a half of the bar or beside it) | release (let go where it is) |
@@ -54,10 +55,16 @@ void key(const std::string& name) {
       {"Tab", Qt::Key_Tab},     {"shift+Tab", Qt::Key_Backtab}, {"Up", Qt::Key_Up},
       {"Down", Qt::Key_Down},   {"Left", Qt::Key_Left},          {"Right", Qt::Key_Right},
       {"space", Qt::Key_Space}, {"Return", Qt::Key_Return}};
+  // A key with one held, by X's names: shift+, ctrl+ or alt+.
+  static const std::map<std::string, Qt::KeyboardModifier> held = {
+      {"shift", Qt::ShiftModifier}, {"ctrl", Qt::ControlModifier}, {"alt", Qt::AltModifier}};
   QWidget* target = QApplication::focusWidget();
-  const Qt::Key code = keys.at(name);
-  const Qt::KeyboardModifiers modifiers = name == "shift+Tab" ? Qt::ShiftModifier : Qt::NoModifier;
-  QTest::keyClick(target, code, modifiers);
+  const std::size_t plus = name.find('+');
+  if (name == "shift+Tab" || plus == std::string::npos) {
+    QTest::keyClick(target, keys.at(name), name == "shift+Tab" ? Qt::ShiftModifier : Qt::NoModifier);
+    return;
+  }
+  QTest::keyClick(target, keys.at(name.substr(plus + 1)), held.at(name.substr(0, plus)));
 }
 
 void wheel(QWidget* widget, int notches) {

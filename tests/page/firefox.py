@@ -168,10 +168,12 @@ class Browser:
                  "origin": "viewport"}]})
 
     def key(self, key, shift=False):
-        """A key by its WebDriver value (Selenium's Keys go through as they are)."""
+        """A key by its WebDriver value (Selenium's Keys go through as they are), with Shift held
+        (shift True) or the key given as shift held."""
         strokes = [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
         if shift:
-            strokes = [{"type": "keyDown", "value": SHIFT}, *strokes, {"type": "keyUp", "value": SHIFT}]
+            held = SHIFT if shift is True else shift
+            strokes = [{"type": "keyDown", "value": held}, *strokes, {"type": "keyUp", "value": held}]
         self._actions({"type": "key", "id": "keyboard", "actions": strokes})
 
     def screenshot(self):

@@ -80,9 +80,11 @@ class WebDriverBrowser:
                                                          -120 if notches < 0 else 120).perform()
 
     def key(self, key, shift=False):
+        """A key, with Shift held (shift True) or the key given as shift held."""
         chain = ActionChains(self.driver)
         if shift:
-            chain.key_down(Keys.SHIFT).send_keys(key).key_up(Keys.SHIFT)
+            held = Keys.SHIFT if shift is True else shift
+            chain.key_down(held).send_keys(key).key_up(held)
         else:
             chain.send_keys(key)
         chain.perform()

@@ -27,10 +27,14 @@ import engines  # noqa: E402
 from page import Page, TESTING_PAGE, VIEWPORT  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-# The keys of a script, by their X names, and what the browser sends for each.
-KEYS = {"Tab": (Keys.TAB, False), "shift+Tab": (Keys.TAB, True), "Up": (Keys.UP, False),
-        "Down": (Keys.DOWN, False), "Left": (Keys.LEFT, False), "Right": (Keys.RIGHT, False),
-        "space": (Keys.SPACE, False), "Return": (Keys.ENTER, False)}
+# The keys of a script, by their X names, and what the browser sends for each: the key and the one
+# held with it. The random scripts draw from these.
+KEYS = {"Tab": (Keys.TAB, None), "shift+Tab": (Keys.TAB, Keys.SHIFT), "Up": (Keys.UP, None),
+        "Down": (Keys.DOWN, None), "Left": (Keys.LEFT, None), "Right": (Keys.RIGHT, None),
+        "space": (Keys.SPACE, None), "Return": (Keys.ENTER, None)}
+# Keys with Ctrl or Alt held, in the fixed scripts only.
+HELD_KEYS = {"ctrl+space": (Keys.SPACE, Keys.CONTROL), "ctrl+Down": (Keys.DOWN, Keys.CONTROL),
+             "ctrl+Up": (Keys.UP, Keys.CONTROL), "alt+Down": (Keys.DOWN, Keys.ALT), "alt+Up": (Keys.UP, Keys.ALT)}
 
 FIELDS = ("D", "T", "Tim", "TimSelection", "ball", "mark2", "selected", "visible", "bar", "heldBar", "timers", "focused")
 
@@ -73,6 +77,10 @@ SCRIPTS = {
     "tab_chain": [("clock", CLOCK)] + [("key", "Tab")] * 9 + [("key", "shift+Tab")] * 9
                  + [("key", "Tab")] * 5 + [("key", k) for k in ("Up", "Up", "Down", "shift+Tab", "Right", "Right",
                                                                   "space", "Tab", "Tab", "Return")],
+    # Ctrl held is the plain key; Alt held leaves the key to the system, which does nothing with these.
+    "held_keys": [("clock", CLOCK)] + [("key", "Tab")] * 4
+                 + [("key", k) for k in ("ctrl+Down", "alt+Down", "ctrl+space", "Tab", "ctrl+Up", "alt+Up", "alt+Down",
+                                         "ctrl+Up", "shift+Tab")],
     "wheel": [("wheel", "VScroll1", -2), ("wheel", "VScroll1", 1), ("wheel", "VScroll1", 3)],
     # The notice open: the window takes no input, the timers go on; closed, the window is as before.
     "notice_open": [("clock", CLOCK), ("click", "Command1"), ("double", "Label9"), ("click", "Command2"),
@@ -172,7 +180,7 @@ class PageSide:
         elif kind == "arrow":
             page.bar_arrow(event[1])
         elif kind == "key":
-            page.key(KEYS[event[1]][0], shift=KEYS[event[1]][1])
+            page.key(*({**KEYS, **HELD_KEYS}[event[1]]))
         elif kind == "wheel":
             page.wheel(event[1], event[2])
         elif kind == "press":
