@@ -314,7 +314,7 @@ void FormModel::scrollTo(ControlState& bar, int value) {
 // A notch up steps the bar as its upper arrow does, one down as its lower. The units are added up,
 // so that a touchpad's stream of small turns steps it as often as a mouse's notches of the same
 // length would; a turn the other way starts the count anew.
-void FormModel::wheel(ControlState& bar, int delta) {
+void FormModel::wheel(ControlState& bar, int delta, int /*right*/) {
   if (bar.kind != ControlKind::VScrollBar || ended() || delta == 0) return;
   if ((delta > 0) != (bar.wheelTurned > 0)) bar.wheelTurned = 0;
   bar.wheelTurned += delta;

@@ -107,8 +107,11 @@ class FormModel {
   bool tab(bool backwards);
   void scroll(ControlState& bar, KeyAction action);
   void scrollTo(ControlState& bar, int value); // an assistive tool's value, kept within the range
-  // The wheel turned over a bar by `delta` units, 120 a notch, up or away from the user positive.
-  void wheel(ControlState& bar, int delta);
+  // The wheel turned over a bar by `up` units, 120 a notch, up or away from the user positive, and
+  // sideways by `right` units, to the right positive (a tilted wheel, a touchpad's swipe across).
+  // The vertical bar steps by the turn up and down alone: one sideways steps nothing, as Windows'
+  // own bar and a browser's take it, so that a swipe across does not change the value.
+  void wheel(ControlState& bar, int up, int right);
   void barPressed(ControlState& bar, bool upper);
   // Where the pointer is while a half is held: 1 over the upper half, -1 over the lower, 0 off the
   // bar. Off the held half it shows raised and its repeat pauses; back on it, it goes on.

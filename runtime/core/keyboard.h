@@ -8,9 +8,11 @@
 // a step, Down, PageDown and Left lower it, Home goes to the maximum and End to the minimum. In a
 // text box Up, Down, PageUp and PageDown do nothing; its other keys are the platform's editing.
 // Ctrl held changes nothing: Ctrl+Space presses a button, Ctrl+arrows step the bar and move within
-// the group, as the plain keys do (and as Windows' own controls take them). A key with Alt or the
-// system's key (Windows', Super, Command) held is the platform's: its window menu (Alt+Space), its
-// shortcuts; no control's rule acts on it and no control takes it, but a text box's editing.
+// the group, as the plain keys do (and as Windows' own controls take them). One of these keys with
+// Alt or the system's key (Windows', Super, Command) held is the platform's and no control's: no
+// rule acts on it, nor a toolkit's or a browser's own control (which would press a button at
+// Alt+Space), but the system may (Windows' window menu at Alt+Space). Other keys with Alt (Alt+F4,
+// a browser's Alt+D) and a text box's keys are the platform's own.
 
 #include "runtime/forms_runtime.h"
 
@@ -30,7 +32,7 @@ struct KeyModifiers {
 
 enum class KeyAction {
   Native,   // the platform's own handling of the key by the control
-  System,   // the platform's, not the control's: the window's menu, the platform's shortcuts
+  System,   // no control's: neither the rules' nor the control's own; the system's (its window menu)
   Ignore,   // taken, nothing happens
   Click,
   ClickOnRelease, // held down until the key is let go, then a click

@@ -95,10 +95,11 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_repeat(int index, int upper) {
   });
 }
 
-// The wheel's turn in 120ths of a notch, up or away from the user positive.
-EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int delta) {
+// The wheel's turn in 120ths of a notch, up or away from the user positive, and sideways, to the
+// right positive.
+EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up, int right) {
   guarded([&] {
-    if (auto* form = window()) form->wheel(index, delta);
+    if (auto* form = window()) form->wheel(index, up, right);
     return 0;
   });
 }

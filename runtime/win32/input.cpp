@@ -242,8 +242,10 @@ LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, 
       }
       break;
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: // in notches of WHEEL_DELTA, 120: up and to the right positive
       if (kind == ControlKind::VScrollBar) {
-        model_.wheel(control, GET_WHEEL_DELTA_WPARAM(w)); // in notches of WHEEL_DELTA, 120
+        const int turned = GET_WHEEL_DELTA_WPARAM(w);
+        model_.wheel(control, message == WM_MOUSEWHEEL ? turned : 0, message == WM_MOUSEHWHEEL ? turned : 0);
         return 0;
       }
       break;

@@ -430,8 +430,8 @@ TEST(Keyboard, EachKeyOnEachKindOfControl) {
         << kindName(c.kind) << ", key " << static_cast<int>(c.key) << (c.repeat ? " repeated" : "");
 }
 
-// Ctrl held is the plain key, as Windows' own controls take it; Alt or the system's key held leaves
-// the key to the platform (Alt+Space the window's menu), but a text box's editing.
+// Ctrl held is the plain key, as Windows' own controls take it; Alt or the system's key held makes
+// the rules' keys no control's (Alt+Space the window's menu), but a text box's editing.
 TEST(Keyboard, WhatIsHeldWithAKey) {
   constexpr KeyModifiers none{}, ctrl{true, false, false}, alt{false, true, false}, system{false, false, true},
       ctrlAlt{true, true, false};
@@ -447,7 +447,7 @@ TEST(Keyboard, WhatIsHeldWithAKey) {
       {K::CommandButton, Key::Down, ctrl, KeyAction::Ignore},
       {K::CommandButton, Key::Space, alt, KeyAction::System},
       {K::CommandButton, Key::Enter, system, KeyAction::System},
-      {K::CommandButton, Key::Other, alt, KeyAction::System}, // Alt+F4
+      {K::CommandButton, Key::Other, alt, KeyAction::Native}, // Alt+F4, a browser's Alt+D
       {K::OptionButton, Key::Down, ctrl, KeyAction::FocusNextOption},
       {K::OptionButton, Key::Space, ctrl, KeyAction::ClickOnRelease},
       {K::OptionButton, Key::Down, alt, KeyAction::System},
@@ -856,18 +856,29 @@ TEST(Model, InputByTheCoresRules) {
        "click Readout; click Readout; click Readout; click Readout"}, // too far across, too far down
       {"the wheel steps once a notch, up raising, several notches of one turn each",
        [](Bench& t) {
-         t.model.wheel(t.at("Depth"), 120);
-         t.model.wheel(t.at("Depth"), -240);
-         t.model.wheel(t.at("Depth"), -120); // at the end: no step past it
+         t.model.wheel(t.at("Depth"), 120, 0);
+         t.model.wheel(t.at("Depth"), -240, 0);
+         t.model.wheel(t.at("Depth"), -120, 0); // at the end: no step past it
        },
        "value Depth 6; change Depth 6; value Depth 4; change Depth 4; value Depth 2; change Depth 2; value Depth 0; "
        "change Depth 0"},
       {"small turns add up to notches; a turn the other way starts the count anew",
        [](Bench& t) {
-         for (int i = 0; i < 5; ++i) t.model.wheel(t.at("Depth"), 30); // a touchpad's
-         t.model.wheel(t.at("Depth"), -100);
-         t.model.wheel(t.at("Depth"), 100);
-         t.model.wheel(t.at("Depth"), 20);
+         for (int i = 0; i < 5; ++i) t.model.wheel(t.at("Depth"), 30, 0); // a touchpad's
+         t.model.wheel(t.at("Depth"), -100, 0);
+         t.model.wheel(t.at("Depth"), 100, 0);
+         t.model.wheel(t.at("Depth"), 20, 0);
+       },
+       "value Depth 6; change Depth 6; value Depth 8; change Depth 8"},
+      {"a turn sideways steps nothing, the up and down of a diagonal swipe alone add up",
+       [](Bench& t) {
+         t.model.wheel(t.at("Depth"), 0, 120);
+         t.model.wheel(t.at("Depth"), 0, -360);
+         t.model.wheel(t.at("Depth"), 60, 200);
+         t.model.wheel(t.at("Depth"), 60, -200); // the second half of a notch up
+         t.model.wheel(t.at("Depth"), 0, -120);  // no turn the other way: the count goes on
+         t.model.wheel(t.at("Depth"), 60, 0);
+         t.model.wheel(t.at("Depth"), 60, 0);
        },
        "value Depth 6; change Depth 6; value Depth 8; change Depth 8"},
   };
