@@ -221,23 +221,25 @@ void FormModel::pointerReleased(ControlState& target, bool inside) {
   if (held && inside && !twice) clicked(target);
 }
 
-bool FormModel::key(ControlState& target, Key key, bool autoRepeat) {
-  if (ended()) return false;
-  const KeyAction action = keyAction(target.kind, key, autoRepeat);
+KeyAction FormModel::key(ControlState& target, Key key, bool autoRepeat, KeyModifiers held) {
+  if (ended()) return KeyAction::Native;
+  const KeyAction action = keyAction(target.kind, key, autoRepeat, held);
   switch (action) {
-    case KeyAction::Native: return false;
-    case KeyAction::Ignore: return true;
-    case KeyAction::Click: clicked(target); return true;
+    case KeyAction::Native:
+    case KeyAction::System:
+    case KeyAction::Ignore: break;
+    case KeyAction::Click: clicked(target); break;
     case KeyAction::ClickOnRelease:
       releaseKey();
       keyHeld_ = &target;
       target.keyHeld = true;
       view_.showHeld(target);
-      return true;
+      break;
     case KeyAction::FocusPreviousOption:
-    case KeyAction::FocusNextOption: focusOption(target, action == KeyAction::FocusNextOption); return true;
-    default: scroll(target, action); return true;
+    case KeyAction::FocusNextOption: focusOption(target, action == KeyAction::FocusNextOption); break;
+    default: scroll(target, action); break;
   }
+  return action;
 }
 
 void FormModel::focusOption(ControlState& from, bool forward) {
@@ -312,7 +314,7 @@ void FormModel::scrollTo(ControlState& bar, int value) {
 // A notch up steps the bar as its upper arrow does, one down as its lower. The units are added up,
 // so that a touchpad's stream of small turns steps it as often as a mouse's notches of the same
 // length would; a turn the other way starts the count anew.
-void FormModel::wheel(ControlState& bar, int delta) {
+void FormModel::wheel(ControlState& bar, int delta, int /*right*/) {
   if (bar.kind != ControlKind::VScrollBar || ended() || delta == 0) return;
   if ((delta > 0) != (bar.wheelTurned > 0)) bar.wheelTurned = 0;
   bar.wheelTurned += delta;

@@ -96,7 +96,9 @@ class FormModel {
   // was on raises its click, but for the press of a double click.
   void pointerPressed(ControlState& target, double ms, int x, int y, const DoubleClickReach& reach);
   void pointerReleased(ControlState& target, bool inside);
-  bool key(ControlState& target, Key key, bool autoRepeat); // true when the key was taken
+  // A key pressed on the control, what was held with it; what the rules did (taken(): the
+  // platform does nothing of its own; Native: the control's own; System: the window's, not the control's).
+  KeyAction key(ControlState& target, Key key, bool autoRepeat, KeyModifiers held = {});
   bool keyReleased(ControlState& target, Key key);
   void releaseKey(); // a control held by Space let go without a click (the focus left it)
   // Tab or Shift+Tab round the chain; false when no stop can take the focus. A text box that it
@@ -105,8 +107,11 @@ class FormModel {
   bool tab(bool backwards);
   void scroll(ControlState& bar, KeyAction action);
   void scrollTo(ControlState& bar, int value); // an assistive tool's value, kept within the range
-  // The wheel turned over a bar by `delta` units, 120 a notch, up or away from the user positive.
-  void wheel(ControlState& bar, int delta);
+  // The wheel turned over a bar by `up` units, 120 a notch, up or away from the user positive, and
+  // sideways by `right` units, to the right positive (a tilted wheel, a touchpad's swipe across).
+  // The vertical bar steps by the turn up and down alone: one sideways steps nothing, as Windows'
+  // own bar and a browser's take it, so that a swipe across does not change the value.
+  void wheel(ControlState& bar, int up, int right);
   void barPressed(ControlState& bar, bool upper);
   // Where the pointer is while a half is held: 1 over the upper half, -1 over the lower, 0 off the
   // bar. Off the held half it shows raised and its repeat pauses; back on it, it goes on.

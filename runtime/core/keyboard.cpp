@@ -4,7 +4,8 @@
 
 namespace forms {
 
-KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat) {
+KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat, KeyModifiers held) {
+  if (held.alt || held.system) return kind == ControlKind::TextBox || key == Key::Other ? KeyAction::Native : KeyAction::System;
   switch (kind) {
     case ControlKind::CommandButton:
       if (key == Key::Enter) return autoRepeat ? KeyAction::Ignore : KeyAction::Click;

@@ -93,7 +93,7 @@ void QtForm::wire(QtControl& control) {
       QObject::connect(bar, &ScrollBarWidget::pointerMoved, bar,
                        [this, &control](int half) { model_.barPointer(control, half); });
       QObject::connect(bar, &ScrollBarWidget::released, bar, [this, &control] { model_.barReleased(control); });
-      QObject::connect(bar, &ScrollBarWidget::wheeled, bar, [this, &control](int delta) { model_.wheel(control, delta); });
+      QObject::connect(bar, &ScrollBarWidget::wheeled, bar, [this, &control](int up, int right) { model_.wheel(control, up, right); });
       // A value from elsewhere (its menu, an assistive tool) goes by the rules too.
       QObject::connect(bar, &ScrollBarWidget::valueAsked, bar, [this, &control](int value) {
         model_.scrollTo(control, value);
@@ -131,9 +131,13 @@ bool QtForm::keyPressed(QtControl* target, const QKeyEvent& event) {
   const Key key = coreKey(event);
   // The arrows move the focus within an option group as Tab and Shift+Tab would.
   focusReason_ = key == Key::Left || key == Key::Up ? Qt::BacktabFocusReason : Qt::TabFocusReason;
-  const bool taken = model_.key(*target, key, event.isAutoRepeat());
+  const Qt::KeyboardModifiers held = event.modifiers();
+  const KeyAction action = model_.key(*target, key, event.isAutoRepeat(),
+                                      {(held & Qt::ControlModifier) != 0, (held & Qt::AltModifier) != 0, (held & Qt::MetaModifier) != 0});
   focusReason_ = Qt::OtherFocusReason;
-  return taken;
+  // A key that is no control's does not reach the widget: a toolkit's button would press itself at
+  // Alt+Space.
+  return action == KeyAction::System || taken(action);
 }
 
 bool QtForm::keyReleased(QtControl& target, const QKeyEvent& event) {

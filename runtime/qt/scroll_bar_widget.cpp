@@ -80,13 +80,11 @@ void ScrollBarWidget::mouseReleaseEvent(QMouseEvent* event) {
   emit released();
 }
 
-// The wheel's turn up or away raises the value; a wheel turned sideways counts as well, as the
-// toolkit's bar counts it.
+// The wheel's turn, both ways, to the rules: the toolkit counts a turn to the left positive.
 void ScrollBarWidget::wheelEvent(QWheelEvent* event) {
-  const QPoint turned = event->angleDelta();
-  const int delta = (turned.y() != 0 ? turned.y() : turned.x()) * (event->inverted() ? -1 : 1);
+  const QPoint turned = event->angleDelta() * (event->inverted() ? -1 : 1);
   event->accept();
-  emit wheeled(delta);
+  emit wheeled(turned.y(), -turned.x());
 }
 
 void ScrollBarWidget::paintEvent(QPaintEvent*) {

@@ -30,7 +30,7 @@ class ScrollBarWidget : public QScrollBar {
   void pointerMoved(int half); // while a half is held: the half under the pointer, 0 off both
   void released();
   void valueAsked(int layoutValue);
-  void wheeled(int delta); // the wheel turned over it: 120 a notch, up positive
+  void wheeled(int up, int right); // the wheel turned over it: 120 a notch, up and right positive
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;

@@ -65,23 +65,24 @@
     Module.formsReleaseBar = letGo;
     try { element.setPointerCapture(pointer); } catch (error) { /* a pointer already gone lets go at once */ }
   });
-  // The wheel over the scroll bar, in 120ths of a notch (up positive), which the program adds up
-  // into notches: a notch up raises it, one down lowers it, and a touchpad's small turns step it as
-  // often as a mouse's notches of the same length. A notch is three lines, or a page; in pixels it
-  // is the engine's own count of notches where the system turned it (its legacy wheelDeltaY, 120 a
-  // notch), else 120 pixels.
+  // The wheel over the scroll bar, in 120ths of a notch (up positive, and sideways to the right),
+  // which the program adds up into notches: a notch up raises it, one down lowers it, and a
+  // touchpad's small turns step it as often as a mouse's notches of the same length. A notch is
+  // three lines, or a page; in pixels it is the engine's own count of notches where the system
+  // turned it (its legacy wheelDeltaY and wheelDeltaX, 120 a notch, left positive), else 120 pixels.
   const wheelUnits = (event) => {
     const mode = event.deltaMode; // asked first: Firefox then gives a mouse's notches in lines
-    if (mode === WheelEvent.DOM_DELTA_LINE) return -event.deltaY * 40;
-    if (mode === WheelEvent.DOM_DELTA_PAGE) return -event.deltaY * 120;
-    return event.isTrusted && event.wheelDeltaY ? event.wheelDeltaY : -event.deltaY;
+    if (mode === WheelEvent.DOM_DELTA_LINE) return [-event.deltaY * 40, event.deltaX * 40];
+    if (mode === WheelEvent.DOM_DELTA_PAGE) return [-event.deltaY * 120, event.deltaX * 120];
+    return [event.isTrusted && event.wheelDeltaY ? event.wheelDeltaY : -event.deltaY,
+            event.isTrusted && event.wheelDeltaX ? -event.wheelDeltaX : event.deltaX];
   };
   document.addEventListener('wheel', (event) => {
     const element = controlOf(event.target);
     if (!running() || !element || !element.classList.contains('scroll-bar')) return;
     event.preventDefault();
-    const units = Math.round(wheelUnits(event));
-    if (units) Module._forms_bar_wheel(number(element), units);
+    const [up, right] = wheelUnits(event).map(Math.round);
+    if (up || right) Module._forms_bar_wheel(number(element), up, right);
   }, {passive: false});
   // A label's or a frame's click and double click are the program's, from the presses and releases
   // of a mouse, a finger or a pen: a press held until it is let go, inside the control or not. No
@@ -125,13 +126,16 @@
       event.preventDefault();
       return;
     }
-    if (!running() || dialog || event.altKey || event.ctrlKey || event.metaKey) return;
+    if (!running() || dialog) return;
+    const held = (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.metaKey ? 4 : 0);
     if (key === 'Tab') {
+      if (held) return; // Ctrl+Tab and Alt+Tab are the browser's and the system's
+
       if (Module._forms_tab(event.shiftKey ? 1 : 0)) event.preventDefault();
       return;
     }
     const element = controlOf(document.activeElement);
-    if (element && Module._forms_key(number(element), keys[key] || 0, event.repeat ? 1 : 0)) event.preventDefault();
+    if (element && Module._forms_key(number(element), keys[key] || 0, event.repeat ? 1 : 0, held)) event.preventDefault();
   });
   document.addEventListener('keyup', (event) => {
     const element = controlOf(document.activeElement);

@@ -57,11 +57,13 @@ EMSCRIPTEN_KEEPALIVE void forms_pointer_release(int index, int inside) {
   });
 }
 
-// The key as keyboard.h numbers it; whether it was taken (the page then does nothing of its own).
-EMSCRIPTEN_KEEPALIVE int forms_key(int index, int key, int autoRepeat) {
+// The key as keyboard.h numbers it, and what was held with it (1 Ctrl, 2 Alt, 4 the system's key);
+// whether it was taken (the page then does nothing of its own).
+EMSCRIPTEN_KEEPALIVE int forms_key(int index, int key, int autoRepeat, int held) {
   return guarded([&] {
     auto* form = window();
-    return form && form->key(index, static_cast<forms::Key>(key), autoRepeat != 0) ? 1 : 0;
+    const forms::KeyModifiers modifiers{(held & 1) != 0, (held & 2) != 0, (held & 4) != 0};
+    return form && form->key(index, static_cast<forms::Key>(key), autoRepeat != 0, modifiers) ? 1 : 0;
   });
 }
 
@@ -93,10 +95,11 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_repeat(int index, int upper) {
   });
 }
 
-// The wheel's turn in 120ths of a notch, up or away from the user positive.
-EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int delta) {
+// The wheel's turn in 120ths of a notch, up or away from the user positive, and sideways, to the
+// right positive.
+EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up, int right) {
   guarded([&] {
-    if (auto* form = window()) form->wheel(index, delta);
+    if (auto* form = window()) form->wheel(index, up, right);
     return 0;
   });
 }

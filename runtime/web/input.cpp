@@ -21,9 +21,12 @@ void WebForm::pointerReleased(int index, bool inside) {
   if (WebControl* target = at(index)) model_.pointerReleased(*target, inside);
 }
 
-bool WebForm::key(int index, Key key, bool autoRepeat) {
+bool WebForm::key(int index, Key key, bool autoRepeat, KeyModifiers held) {
   WebControl* target = at(index);
-  return target && model_.key(*target, key, autoRepeat);
+  if (!target) return false;
+  // A key that is no control's is kept from the browser's own elements too: an option's arrows.
+  const KeyAction action = model_.key(*target, key, autoRepeat, held);
+  return action == KeyAction::System || taken(action);
 }
 
 bool WebForm::keyReleased(int index, Key key) {
@@ -39,8 +42,8 @@ void WebForm::barPressed(int index, bool upper) {
   if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
 }
 
-void WebForm::wheel(int index, int delta) {
-  if (WebControl* bar = at(index)) model_.wheel(*bar, delta);
+void WebForm::wheel(int index, int up, int right) {
+  if (WebControl* bar = at(index)) model_.wheel(*bar, up, right);
 }
 
 // The half that is held is the model's: a repeat that comes after its release steps nothing.

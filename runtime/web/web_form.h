@@ -75,14 +75,14 @@ class WebForm : public FormView {
   void press(int index); // an assistive tool's
   void pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach); // a label's or frame's
   void pointerReleased(int index, bool inside);
-  bool key(int index, Key key, bool autoRepeat); // true when the key was taken
+  bool key(int index, Key key, bool autoRepeat, KeyModifiers held); // true when the key was taken
   bool keyReleased(int index, Key key);
   // The key-up that Space's press waits for will not come (the focus went elsewhere): the control
   // looks as it did, and nothing is clicked.
   void releaseHeld();
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
-  void wheel(int index, int delta); // the wheel over a bar, in 120ths of a notch, up positive
+  void wheel(int index, int up, int right); // the wheel over a bar, in 120ths of a notch, up and right positive
   void barRepeatDue(int index, bool upper); // the page's repeat timer of a held half, unless ticks are held
   bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
   void barPointer(int index, int half); // where a held bar's pointer is: 1 upper half, -1 lower, 0 off it

@@ -36,8 +36,11 @@ Key keyOf(WPARAM key) {
 bool Win32Form::tab(bool backwards) { return model_.tab(backwards); }
 
 bool Win32Form::keyDown(const MSG& message) {
-  if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;
-  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+  // A key with Alt comes as the system's (WM_SYSKEYDOWN): it goes to the rules too, which leave it
+  // to the system (the window's menu, Alt+F4).
+  const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+  if (!down && message.message != WM_KEYUP && message.message != WM_SYSKEYUP) return false;
+  if (down && message.wParam == VK_TAB) {
     if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
     tab(GetKeyState(VK_SHIFT) < 0);
     return true;
@@ -49,8 +52,10 @@ bool Win32Form::keyDown(const MSG& message) {
   }
   if (!target || !target->window || model_.ended()) return false;
   const Key key = keyOf(message.wParam);
-  if (message.message == WM_KEYUP) return model_.keyReleased(*target, key);
-  return model_.key(*target, key, (message.lParam & (1 << 30)) != 0);
+  if (!down) return model_.keyReleased(*target, key);
+  const KeyModifiers held{GetKeyState(VK_CONTROL) < 0, message.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0,
+                          GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0};
+  return taken(model_.key(*target, key, (message.lParam & (1 << 30)) != 0, held));
 }
 
 // ---- Window procedures -------------------------------------------------------------------------------
@@ -237,8 +242,10 @@ LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, 
       }
       break;
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: // in notches of WHEEL_DELTA, 120: up and to the right positive
       if (kind == ControlKind::VScrollBar) {
-        model_.wheel(control, GET_WHEEL_DELTA_WPARAM(w)); // in notches of WHEEL_DELTA, 120
+        const int turned = GET_WHEEL_DELTA_WPARAM(w);
+        model_.wheel(control, message == WM_MOUSEWHEEL ? turned : 0, message == WM_MOUSEHWHEEL ? turned : 0);
         return 0;
       }
       break;

@@ -430,6 +430,47 @@ TEST(Keyboard, EachKeyOnEachKindOfControl) {
         << kindName(c.kind) << ", key " << static_cast<int>(c.key) << (c.repeat ? " repeated" : "");
 }
 
+// Ctrl held is the plain key, as Windows' own controls take it; Alt or the system's key held makes
+// the rules' keys no control's (Alt+Space the window's menu), but a text box's editing.
+TEST(Keyboard, WhatIsHeldWithAKey) {
+  constexpr KeyModifiers none{}, ctrl{true, false, false}, alt{false, true, false}, system{false, false, true},
+      ctrlAlt{true, true, false};
+  struct Case {
+    K kind;
+    Key key;
+    KeyModifiers held;
+    KeyAction action;
+  };
+  constexpr Case cases[] = {
+      {K::CommandButton, Key::Space, ctrl, KeyAction::ClickOnRelease},
+      {K::CommandButton, Key::Enter, ctrl, KeyAction::Click},
+      {K::CommandButton, Key::Down, ctrl, KeyAction::Ignore},
+      {K::CommandButton, Key::Space, alt, KeyAction::System},
+      {K::CommandButton, Key::Enter, system, KeyAction::System},
+      {K::CommandButton, Key::Other, alt, KeyAction::Native}, // Alt+F4, a browser's Alt+D
+      {K::OptionButton, Key::Down, ctrl, KeyAction::FocusNextOption},
+      {K::OptionButton, Key::Space, ctrl, KeyAction::ClickOnRelease},
+      {K::OptionButton, Key::Down, alt, KeyAction::System},
+      {K::OptionButton, Key::Space, ctrlAlt, KeyAction::System},
+      {K::VScrollBar, Key::Up, ctrl, KeyAction::Raise},
+      {K::VScrollBar, Key::End, ctrl, KeyAction::ToMinimum},
+      {K::VScrollBar, Key::Up, alt, KeyAction::System},
+      {K::VScrollBar, Key::PageDown, system, KeyAction::System},
+      {K::TextBox, Key::Up, ctrl, KeyAction::Ignore},
+      {K::TextBox, Key::Up, alt, KeyAction::Native},
+      {K::TextBox, Key::Other, ctrlAlt, KeyAction::Native}, // AltGr's characters
+      {K::Label, Key::Space, alt, KeyAction::System},
+      {K::CommandButton, Key::Space, none, KeyAction::ClickOnRelease},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keyAction(c.kind, c.key, false, c.held), c.action)
+        << kindName(c.kind) << ", key " << static_cast<int>(c.key) << (c.held.control ? " ctrl" : "")
+        << (c.held.alt ? " alt" : "") << (c.held.system ? " system" : "");
+  EXPECT_TRUE(taken(KeyAction::Ignore));
+  EXPECT_FALSE(taken(KeyAction::Native));
+  EXPECT_FALSE(taken(KeyAction::System));
+}
+
 TEST(Keyboard, AScrollBarStaysInItsRangeAndOnlyANewValueIsAChange) {
   const ScrollRange range{14, 16, 1, 14};
   EXPECT_EQ(scrolled(range, 14, KeyAction::Raise), std::optional<int>(15));
@@ -651,6 +692,20 @@ TEST(Model, InputByTheCoresRules) {
          t.model.keyReleased(t.at("Go"), Key::Space);
        },
        "held Go 1; held Go 0; click Go"},
+      {"Ctrl+Space holds the button as Space does; Alt+Space and Alt+Enter do nothing of the window's",
+       [](Bench& t) {
+         t.model.key(t.at("Go"), Key::Space, false, {false, true, false});
+         t.model.key(t.at("Go"), Key::Enter, false, {false, true, false});
+         t.model.key(t.at("Go"), Key::Space, false, {true, false, false});
+         t.model.keyReleased(t.at("Go"), Key::Space);
+       },
+       "held Go 1; held Go 0; click Go"},
+      {"Ctrl+Down moves within the group, Alt+Down does not",
+       [](Bench& t) {
+         t.model.key(t.at("Right"), Key::Down, false, {false, true, false});
+         t.model.key(t.at("Right"), Key::Down, false, {true, false, false});
+       },
+       "focus Below"},
       {"the focus leaving the button held by Space lets it go without a click, leaving another does not",
        [](Bench& t) {
          t.model.key(t.at("Go"), Key::Space, false);
@@ -760,10 +815,10 @@ TEST(Model, InputByTheCoresRules) {
        "focus Depth; held Depth 1; value Depth 6; change Depth 6; repeat Depth 500/50; value Depth 8; change Depth 8"},
       {"other keys are the platform's; nothing is taken once the program has ended",
        [](Bench& t) {
-         EXPECT_FALSE(t.model.key(t.at("Go"), Key::Other, false));
-         EXPECT_FALSE(t.model.key(t.at("Readout"), Key::Enter, false));
+         EXPECT_FALSE(taken(t.model.key(t.at("Go"), Key::Other, false)));
+         EXPECT_FALSE(taken(t.model.key(t.at("Readout"), Key::Enter, false)));
          program().deliver([] { throw RuntimeError("stop"); });
-         EXPECT_FALSE(t.model.key(t.at("Go"), Key::Enter, false));
+         EXPECT_FALSE(taken(t.model.key(t.at("Go"), Key::Enter, false)));
          t.model.clicked(t.at("Left"));
          t.model.barPressed(t.at("Depth"), true);
          t.model.doubleClicked(t.at("Readout"));
@@ -801,18 +856,29 @@ TEST(Model, InputByTheCoresRules) {
        "click Readout; click Readout; click Readout; click Readout"}, // too far across, too far down
       {"the wheel steps once a notch, up raising, several notches of one turn each",
        [](Bench& t) {
-         t.model.wheel(t.at("Depth"), 120);
-         t.model.wheel(t.at("Depth"), -240);
-         t.model.wheel(t.at("Depth"), -120); // at the end: no step past it
+         t.model.wheel(t.at("Depth"), 120, 0);
+         t.model.wheel(t.at("Depth"), -240, 0);
+         t.model.wheel(t.at("Depth"), -120, 0); // at the end: no step past it
        },
        "value Depth 6; change Depth 6; value Depth 4; change Depth 4; value Depth 2; change Depth 2; value Depth 0; "
        "change Depth 0"},
       {"small turns add up to notches; a turn the other way starts the count anew",
        [](Bench& t) {
-         for (int i = 0; i < 5; ++i) t.model.wheel(t.at("Depth"), 30); // a touchpad's
-         t.model.wheel(t.at("Depth"), -100);
-         t.model.wheel(t.at("Depth"), 100);
-         t.model.wheel(t.at("Depth"), 20);
+         for (int i = 0; i < 5; ++i) t.model.wheel(t.at("Depth"), 30, 0); // a touchpad's
+         t.model.wheel(t.at("Depth"), -100, 0);
+         t.model.wheel(t.at("Depth"), 100, 0);
+         t.model.wheel(t.at("Depth"), 20, 0);
+       },
+       "value Depth 6; change Depth 6; value Depth 8; change Depth 8"},
+      {"a turn sideways steps nothing, the up and down of a diagonal swipe alone add up",
+       [](Bench& t) {
+         t.model.wheel(t.at("Depth"), 0, 120);
+         t.model.wheel(t.at("Depth"), 0, -360);
+         t.model.wheel(t.at("Depth"), 60, 200);
+         t.model.wheel(t.at("Depth"), 60, -200); // the second half of a notch up
+         t.model.wheel(t.at("Depth"), 0, -120);  // no turn the other way: the count goes on
+         t.model.wheel(t.at("Depth"), 60, 0);
+         t.model.wheel(t.at("Depth"), 60, 0);
        },
        "value Depth 6; change Depth 6; value Depth 8; change Depth 8"},
   };

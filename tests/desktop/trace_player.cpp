@@ -4,7 +4,8 @@
 // as the window shows it, for tests/windows/wine/test_traces.py to compare with the other backends.
 //   clock SECONDS | tick TIMER | click CONTROL [PIXELS right of its middle] | click-left CONTROL PIXELS |
 //   double CONTROL | arrow up|down |
-//   key NAME (X names: Tab, shift+Tab, Up, Down, Left, Right, space, Return) | wheel CONTROL NOTCHES
+//   key NAME (X names: Tab, shift+Tab, Up, Down, Left, Right, space, Return; ctrl+ or alt+ held) |
+//   wheel CONTROL NOTCHES | wheel-across CONTROL NOTCHES (left for negative ones)
 //   press CONTROL (an assistive tool's: the accessible press of a button, the toggle of an option) |
 //   hold up|down (the pointer's button held on a half of the diameter bar) | move upper|lower|off (the
 //   pointer, its button held, over a half of the bar or beside it) | release (let go where it is) |
@@ -54,16 +55,23 @@ void key(const std::string& name) {
       {"Tab", Qt::Key_Tab},     {"shift+Tab", Qt::Key_Backtab}, {"Up", Qt::Key_Up},
       {"Down", Qt::Key_Down},   {"Left", Qt::Key_Left},          {"Right", Qt::Key_Right},
       {"space", Qt::Key_Space}, {"Return", Qt::Key_Return}};
+  // A key with one held, by X's names: shift+, ctrl+ or alt+.
+  static const std::map<std::string, Qt::KeyboardModifier> held = {
+      {"shift", Qt::ShiftModifier}, {"ctrl", Qt::ControlModifier}, {"alt", Qt::AltModifier}};
   QWidget* target = QApplication::focusWidget();
-  const Qt::Key code = keys.at(name);
-  const Qt::KeyboardModifiers modifiers = name == "shift+Tab" ? Qt::ShiftModifier : Qt::NoModifier;
-  QTest::keyClick(target, code, modifiers);
+  const std::size_t plus = name.find('+');
+  if (name == "shift+Tab" || plus == std::string::npos) {
+    QTest::keyClick(target, keys.at(name), name == "shift+Tab" ? Qt::ShiftModifier : Qt::NoModifier);
+    return;
+  }
+  QTest::keyClick(target, keys.at(name.substr(plus + 1)), held.at(name.substr(0, plus)));
 }
 
-void wheel(QWidget* widget, int notches) {
+void wheel(QWidget* widget, int notches, bool across) {
   const QPointF at = QPointF(widget->rect().center());
+  const int turn = notches < 0 ? 120 : -120; // the toolkit's up and left positive
   for (int n = 0; n < std::abs(notches); ++n) {
-    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, notches < 0 ? 120 : -120), Qt::NoButton,
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), across ? QPoint(turn, 0) : QPoint(0, turn), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &event);
   }
@@ -107,7 +115,7 @@ int main(int argc, char** argv) {
     std::string answer = "ok";
     // The box in place of the message box returns at once; as the real one is modal, no input reaches
     // the window while it is "open" (a run-time error's report is such a box too).
-    static const std::set<std::string> kInput = {"click", "click-left", "double", "arrow", "key", "wheel", "press",
+    static const std::set<std::string> kInput = {"click", "click-left", "double", "arrow", "key", "wheel", "wheel-across", "press",
                                                  "hold", "move", "release"};
     const bool open = boxOpen || !bench.errors.empty();
     if (failing && command != "state" && command != "fail") forms::testing::failPropertyStep(std::exchange(failing, 0));
@@ -141,10 +149,10 @@ int main(int argc, char** argv) {
                         scrollBarPart(bar, argument == "up" ? QStyle::SC_ScrollBarSubLine : QStyle::SC_ScrollBarAddLine));
     } else if (command == "key") {
       key(argument);
-    } else if (command == "wheel") {
+    } else if (command == "wheel" || command == "wheel-across") {
       int notches = 0;
       words >> notches;
-      wheel(bench.widget(argument), notches);
+      wheel(bench.widget(argument), notches, command == "wheel-across");
     } else if (command == "press") {
       QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(bench.widget(argument))->actionInterface();
       const QString action = argument.rfind("Option", 0) == 0 ? QAccessibleActionInterface::toggleAction()

@@ -157,21 +157,23 @@ class Browser:
     def key_up(self, key):
         self._actions({"type": "key", "id": "keyboard", "actions": [{"type": "keyUp", "value": key}]})
 
-    def wheel(self, x, y, notches):
+    def wheel(self, x, y, notches, across=False):
         """The wheel turned over a point, a notch an event: up for negative notches. The driver's
         scroll is in pixels, of which Firefox counts 40 a notch (its wheelDeltaY is three times the
         pixels); a real mouse's notch comes as three lines."""
         self.move(x, y)
         for _ in range(abs(notches)):
             self._actions({"type": "wheel", "id": "wheel", "actions": [
-                {"type": "scroll", "x": round(x), "y": round(y), "deltaX": 0, "deltaY": -40 if notches < 0 else 40,
-                 "origin": "viewport"}]})
+                {"type": "scroll", "x": round(x), "y": round(y), "deltaX": (-40 if notches < 0 else 40) if across else 0,
+                 "deltaY": 0 if across else -40 if notches < 0 else 40, "origin": "viewport"}]})
 
     def key(self, key, shift=False):
-        """A key by its WebDriver value (Selenium's Keys go through as they are)."""
+        """A key by its WebDriver value (Selenium's Keys go through as they are), with Shift held
+        (shift True) or the key given as shift held."""
         strokes = [{"type": "keyDown", "value": key}, {"type": "keyUp", "value": key}]
         if shift:
-            strokes = [{"type": "keyDown", "value": SHIFT}, *strokes, {"type": "keyUp", "value": SHIFT}]
+            held = SHIFT if shift is True else shift
+            strokes = [{"type": "keyDown", "value": held}, *strokes, {"type": "keyUp", "value": held}]
         self._actions({"type": "key", "id": "keyboard", "actions": strokes})
 
     def screenshot(self):

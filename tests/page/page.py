@@ -196,11 +196,12 @@ class Page:
         height = self.run("return document.getElementById('VScroll1').getBoundingClientRect().height")
         self.click("VScroll1", -height // 4 if up else height // 4)
 
-    def wheel(self, name, notches):
-        """The wheel turned over the element's middle, a notch at a time: up for negative notches;
-        done once the page has had every notch (an engine may hand wheel events on later)."""
+    def wheel(self, name, notches, across=False):
+        """The wheel turned over the element's middle, a notch at a time: up for negative notches
+        (left turned across); done once the page has had every notch (an engine may hand wheel
+        events on later)."""
         before = self.run(WHEELS)
-        self.browser.wheel(*self.point("#" + name), notches)
+        self.browser.wheel(*self.point("#" + name), notches, across)
         if not self.run_async(WHEELS_HAD, before + abs(notches), 5000):
             raise AssertionError(f"the page had {self.run(WHEELS) - before} of {abs(notches)} wheel notches")
 

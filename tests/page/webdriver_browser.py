@@ -73,16 +73,20 @@ class WebDriverBrowser:
     def key_up(self, key):
         ActionChains(self.driver).key_up(key).perform()
 
-    def wheel(self, x, y, notches):
-        """The wheel turned over a point, a notch (120) an event: up for negative notches."""
+    def wheel(self, x, y, notches, across=False):
+        """The wheel turned over a point, a notch (120) an event: up for negative notches (left
+        for negative ones turned across)."""
+        delta = -120 if notches < 0 else 120
         for _ in range(abs(notches)):
-            ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_viewport(x, y), 0,
-                                                         -120 if notches < 0 else 120).perform()
+            ActionChains(self.driver).scroll_from_origin(ScrollOrigin.from_viewport(x, y), delta if across else 0,
+                                                         0 if across else delta).perform()
 
     def key(self, key, shift=False):
+        """A key, with Shift held (shift True) or the key given as shift held."""
         chain = ActionChains(self.driver)
         if shift:
-            chain.key_down(Keys.SHIFT).send_keys(key).key_up(Keys.SHIFT)
+            held = Keys.SHIFT if shift is True else shift
+            chain.key_down(held).send_keys(key).key_up(held)
         else:
             chain.send_keys(key)
         chain.perform()

@@ -51,9 +51,10 @@ class Browser(WebDriverBrowser):
         self.fit(viewport)
         self.check_viewport(viewport)
 
-    def wheel(self, x, y, notches):
-        """Real wheel notches (X buttons 4 up and 5 down) over the viewport point, each awaited in
-        the page, where the viewport's place on the screen is read from the X pointer's events."""
+    def wheel(self, x, y, notches, across=False):
+        """Real wheel notches (X buttons 4 up and 5 down, across 6 left and 7 right) over the
+        viewport point, each awaited in the page, where the viewport's place on the screen is read
+        from the X pointer's events."""
         origin = self.script(X_EVENTS)
         if origin is None:
             for point in ((x, y + 60), (x + 7, y + 67)):  # two moves: at least one is a move
@@ -63,7 +64,7 @@ class Browser(WebDriverBrowser):
                 raise RuntimeError("the page saw no move of the X server's pointer")
         self.xdotool("mousemove", *(round((o + c) * self.scale) for o, c in zip(origin, (x, y))))
         for _ in range(abs(notches)):
-            self.xdotool("click", "4" if notches < 0 else "5")
+            self.xdotool("click", ("6" if notches < 0 else "7") if across else "4" if notches < 0 else "5")
             seen = self.async_script(X_WHEEL)
             if seen is None or abs(seen[0] - x) > 1 or abs(seen[1] - y) > 1:
                 raise RuntimeError(f"a wheel notch at {x}, {y} reached the page at {seen}")

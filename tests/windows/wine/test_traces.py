@@ -27,10 +27,14 @@ import engines  # noqa: E402
 from page import Page, TESTING_PAGE, VIEWPORT  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-# The keys of a script, by their X names, and what the browser sends for each.
-KEYS = {"Tab": (Keys.TAB, False), "shift+Tab": (Keys.TAB, True), "Up": (Keys.UP, False),
-        "Down": (Keys.DOWN, False), "Left": (Keys.LEFT, False), "Right": (Keys.RIGHT, False),
-        "space": (Keys.SPACE, False), "Return": (Keys.ENTER, False)}
+# The keys of a script, by their X names, and what the browser sends for each: the key and the one
+# held with it. The random scripts draw from these.
+KEYS = {"Tab": (Keys.TAB, None), "shift+Tab": (Keys.TAB, Keys.SHIFT), "Up": (Keys.UP, None),
+        "Down": (Keys.DOWN, None), "Left": (Keys.LEFT, None), "Right": (Keys.RIGHT, None),
+        "space": (Keys.SPACE, None), "Return": (Keys.ENTER, None)}
+# Keys with Ctrl or Alt held, in the fixed scripts only.
+HELD_KEYS = {"ctrl+space": (Keys.SPACE, Keys.CONTROL), "ctrl+Down": (Keys.DOWN, Keys.CONTROL),
+             "ctrl+Up": (Keys.UP, Keys.CONTROL), "alt+Down": (Keys.DOWN, Keys.ALT), "alt+Up": (Keys.UP, Keys.ALT)}
 
 FIELDS = ("D", "T", "Tim", "TimSelection", "ball", "mark2", "selected", "visible", "bar", "heldBar", "timers", "focused")
 
@@ -73,7 +77,13 @@ SCRIPTS = {
     "tab_chain": [("clock", CLOCK)] + [("key", "Tab")] * 9 + [("key", "shift+Tab")] * 9
                  + [("key", "Tab")] * 5 + [("key", k) for k in ("Up", "Up", "Down", "shift+Tab", "Right", "Right",
                                                                   "space", "Tab", "Tab", "Return")],
-    "wheel": [("wheel", "VScroll1", -2), ("wheel", "VScroll1", 1), ("wheel", "VScroll1", 3)],
+    # Ctrl held is the plain key; Alt held leaves the key to the system, which does nothing with these.
+    "held_keys": [("clock", CLOCK)] + [("key", "Tab")] * 4
+                 + [("key", k) for k in ("ctrl+Down", "alt+Down", "ctrl+space", "Tab", "ctrl+Up", "alt+Up", "alt+Down",
+                                         "ctrl+Up", "shift+Tab")],
+    # The wheel: up and down step the bar, a turn across does not.
+    "wheel": [("wheel", "VScroll1", -2), ("wheel", "VScroll1", 1), ("wheel", "VScroll1", 3),
+              ("wheel-across", "VScroll1", -2), ("wheel-across", "VScroll1", 3)],
     # The notice open: the window takes no input, the timers go on; closed, the window is as before.
     "notice_open": [("clock", CLOCK), ("click", "Command1"), ("double", "Label9"), ("click", "Command2"),
                     ("key", "Tab"), ("clock", CLOCK + 0.3), ("tick", "Timer1"), ("tick", "Timer2"), ("arrow", True),
@@ -172,9 +182,10 @@ class PageSide:
         elif kind == "arrow":
             page.bar_arrow(event[1])
         elif kind == "key":
-            page.key(KEYS[event[1]][0], shift=KEYS[event[1]][1])
-        elif kind == "wheel":
-            page.wheel(event[1], event[2])
+            key, held = {**KEYS, **HELD_KEYS}[event[1]]
+            page.key(key, shift=held or False)
+        elif kind in ("wheel", "wheel-across"):
+            page.wheel(event[1], event[2], across=kind == "wheel-across")
         elif kind == "press":
             page.run("document.getElementById(arguments[0]).click()", event[1])
         elif kind == "fail":
@@ -230,9 +241,9 @@ class ProgramSide:
             program.bar_arrow(event[1])
         elif kind == "key":
             program.key(event[1])
-        elif kind == "wheel":
+        elif kind in ("wheel", "wheel-across"):
             x, y, width, height = program.rect(event[1])
-            button = 4 if event[2] < 0 else 5
+            button = (6 if event[2] < 0 else 7) if kind == "wheel-across" else 4 if event[2] < 0 else 5
             bench.xdotool("mousemove", x + width // 2, y + height // 2, "click", "--repeat", abs(event[2]),
                           "--delay", 30, button)
         elif kind == "press":
@@ -299,6 +310,7 @@ class DesktopSide:
                    "click": lambda: f"click {event[1]} {dx}", "click-left": lambda: f"click-left {event[1]} {EDGE_PIXELS + dx}",
                    "double": lambda: f"double {event[1]}", "arrow": lambda: "arrow " + ("up" if event[1] else "down"),
                    "key": lambda: f"key {event[1]}", "wheel": lambda: f"wheel {event[1]} {event[2]}",
+                   "wheel-across": lambda: f"wheel-across {event[1]} {event[2]}",
                    "press": lambda: f"press {event[1]}", "hold": lambda: "hold " + ("up" if event[1] else "down"),
                    "move": lambda: f"move {event[1]}", "fail": lambda: f"fail {event[1]}", "release": lambda: "release", "repeat": lambda: "repeat",
                    "box-ok": lambda: "box-ok"}[kind]()
