@@ -96,7 +96,7 @@ class FormModel {
   // was on raises its click, but for the press of a double click.
   void pointerPressed(ControlState& target, double ms, int x, int y, const DoubleClickReach& reach);
   void pointerReleased(ControlState& target, bool inside);
-  // A key pressed on the control, what was held with it; what the rules did (taken(): the
+  // A key pressed on the control, what was held with it; what the rules did (rulesTook(): the
   // platform does nothing of its own; Native: the control's own; System: the window's, not the control's).
   KeyAction key(ControlState& target, Key key, bool autoRepeat, KeyModifiers held = {});
   bool keyReleased(ControlState& target, Key key);

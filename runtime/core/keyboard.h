@@ -47,7 +47,7 @@ enum class KeyAction {
 KeyAction keyAction(ControlKind kind, Key key, bool autoRepeat, KeyModifiers held = {});
 
 // Whether the rules took the key: the platform then does nothing of its own with it.
-inline bool taken(KeyAction action) { return action != KeyAction::Native && action != KeyAction::System; }
+inline bool rulesTook(KeyAction action) { return action != KeyAction::Native && action != KeyAction::System; }
 
 // A scroll bar's value after a Raise, Lower, ToMaximum or ToMinimum, kept within its range; none when
 // it does not change (a change event is raised only for a new value).

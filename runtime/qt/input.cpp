@@ -137,7 +137,7 @@ bool QtForm::keyPressed(QtControl* target, const QKeyEvent& event) {
   focusReason_ = Qt::OtherFocusReason;
   // A key that is no control's does not reach the widget: a toolkit's button would press itself at
   // Alt+Space.
-  return action == KeyAction::System || taken(action);
+  return action == KeyAction::System || rulesTook(action);
 }
 
 bool QtForm::keyReleased(QtControl& target, const QKeyEvent& event) {

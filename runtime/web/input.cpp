@@ -26,7 +26,7 @@ bool WebForm::key(int index, Key key, bool autoRepeat, KeyModifiers held) {
   if (!target) return false;
   // A key that is no control's is kept from the browser's own elements too: an option's arrows.
   const KeyAction action = model_.key(*target, key, autoRepeat, held);
-  return action == KeyAction::System || taken(action);
+  return action == KeyAction::System || rulesTook(action);
 }
 
 bool WebForm::keyReleased(int index, Key key) {

@@ -55,7 +55,7 @@ bool Win32Form::keyDown(const MSG& message) {
   if (!down) return model_.keyReleased(*target, key);
   const KeyModifiers held{GetKeyState(VK_CONTROL) < 0, message.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0,
                           GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0};
-  return taken(model_.key(*target, key, (message.lParam & (1 << 30)) != 0, held));
+  return rulesTook(model_.key(*target, key, (message.lParam & (1 << 30)) != 0, held));
 }
 
 // ---- Window procedures -------------------------------------------------------------------------------

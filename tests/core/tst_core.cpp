@@ -466,9 +466,9 @@ TEST(Keyboard, WhatIsHeldWithAKey) {
     EXPECT_EQ(keyAction(c.kind, c.key, false, c.held), c.action)
         << kindName(c.kind) << ", key " << static_cast<int>(c.key) << (c.held.control ? " ctrl" : "")
         << (c.held.alt ? " alt" : "") << (c.held.system ? " system" : "");
-  EXPECT_TRUE(taken(KeyAction::Ignore));
-  EXPECT_FALSE(taken(KeyAction::Native));
-  EXPECT_FALSE(taken(KeyAction::System));
+  EXPECT_TRUE(rulesTook(KeyAction::Ignore));
+  EXPECT_FALSE(rulesTook(KeyAction::Native));
+  EXPECT_FALSE(rulesTook(KeyAction::System));
 }
 
 TEST(Keyboard, AScrollBarStaysInItsRangeAndOnlyANewValueIsAChange) {
@@ -815,10 +815,10 @@ TEST(Model, InputByTheCoresRules) {
        "focus Depth; held Depth 1; value Depth 6; change Depth 6; repeat Depth 500/50; value Depth 8; change Depth 8"},
       {"other keys are the platform's; nothing is taken once the program has ended",
        [](Bench& t) {
-         EXPECT_FALSE(taken(t.model.key(t.at("Go"), Key::Other, false)));
-         EXPECT_FALSE(taken(t.model.key(t.at("Readout"), Key::Enter, false)));
+         EXPECT_FALSE(rulesTook(t.model.key(t.at("Go"), Key::Other, false)));
+         EXPECT_FALSE(rulesTook(t.model.key(t.at("Readout"), Key::Enter, false)));
          program().deliver([] { throw RuntimeError("stop"); });
-         EXPECT_FALSE(taken(t.model.key(t.at("Go"), Key::Enter, false)));
+         EXPECT_FALSE(rulesTook(t.model.key(t.at("Go"), Key::Enter, false)));
          t.model.clicked(t.at("Left"));
          t.model.barPressed(t.at("Depth"), true);
          t.model.doubleClicked(t.at("Readout"));
