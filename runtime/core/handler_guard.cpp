@@ -1,4 +1,7 @@
-#include "program.h"
+// The desktop's and the Windows program's guard of a handler: a C++ try (program.h says why the
+// page has its own).
+
+#include "runtime/core/program.h"
 
 namespace forms {
 
