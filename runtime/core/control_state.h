@@ -36,12 +36,18 @@ struct ControlState {
   TickSchedule schedule{0};
   long ticks = 0;
 
-  bool keyHeld = false; // button or option held down by Space
+  bool keyHeld = false;     // button or option held down by Space
+  bool pointerHeld = false; // button or option: the pointer's button went down on it and is not let go
+  bool pointerAway = false; // and the pointer has left it since: it shows raised, and no click comes
   int barHalf = 0;      // scroll bar held by a pointer: 1 its upper half, -1 its lower, 0 none
   bool barAway = false; // the pointer has left the held half: it shows raised and does not repeat
   int wheelTurned = 0;  // scroll bar: the wheel's units turned over it that make no whole notch yet
 
   std::function<void()> click, doubleClick, change, tick;
+
+  // A button or an option shows pressed while Space holds it, or while the pointer holds it and is
+  // over it.
+  bool shownPressed() const { return keyHeld || (pointerHeld && !pointerAway); }
 };
 
 } // namespace forms

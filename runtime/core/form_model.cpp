@@ -124,6 +124,7 @@ void FormModel::setSelected(ControlState& option, bool selected) {
 void FormModel::setVisible(ControlState& control, bool visible) {
   if (control.visible == visible) return;
   control.visible = visible;
+  if (!visible && control.pointerHeld) releasePointer(); // no click comes from a control not shown
   if (!visible && view_.focusedName() == control.name) tab(false);
   view_.showVisible(control);
   view_.showTabStops();
@@ -205,8 +206,30 @@ void FormModel::doubleClicked(ControlState& target) {
   if (!ended() && target.doubleClick) deliverByUser(target.doubleClick);
 }
 
+namespace {
+
+bool pressable(const ControlState& control) {
+  return control.kind == ControlKind::CommandButton || control.kind == ControlKind::OptionButton;
+}
+
+} // namespace
+
 void FormModel::pointerPressed(ControlState& target, double ms, int x, int y, const DoubleClickReach& reach) {
   if (ended()) return;
+  if (pressable(target)) {
+    if (!target.visible) return;
+    releaseHeld();
+    lastPress_ = {}; // a press in between makes no double click of the presses around it
+    view_.focus(target);
+    view_.showTabStops();
+    pointerHeld_ = &target;
+    pressedTwice_ = false;
+    target.pointerHeld = true;
+    target.pointerAway = false;
+    view_.showHeld(target);
+    return;
+  }
+  releasePointer();
   const bool twice = lastPress_.control == &target && ms >= lastPress_.ms && ms - lastPress_.ms <= reach.ms &&
                      std::abs(x - lastPress_.x) <= reach.across && std::abs(y - lastPress_.y) <= reach.down;
   pointerHeld_ = &target;
@@ -215,10 +238,35 @@ void FormModel::pointerPressed(ControlState& target, double ms, int x, int y, co
   if (twice) doubleClicked(target);
 }
 
+// Off the button or option that it holds, the pointer shows it raised; back over it, pressed again.
+void FormModel::pointerMoved(ControlState& target, bool inside) {
+  if (pointerHeld_ != &target || !target.pointerHeld || target.pointerAway != inside) return;
+  target.pointerAway = !inside;
+  view_.showHeld(target);
+}
+
 void FormModel::pointerReleased(ControlState& target, bool inside) {
-  const bool held = std::exchange(pointerHeld_, nullptr) == &target;
+  if (pointerHeld_ != &target) return;
+  pointerHeld_ = nullptr;
   const bool twice = std::exchange(pressedTwice_, false);
-  if (held && inside && !twice) clicked(target);
+  if (target.pointerHeld) letGoPointer(target);
+  if (inside && !twice) clicked(target);
+}
+
+void FormModel::letGoPointer(ControlState& held) {
+  const bool shown = held.shownPressed();
+  held.pointerHeld = held.pointerAway = false;
+  if (shown) view_.showHeld(held);
+}
+
+void FormModel::releasePointer() {
+  if (!pointerHeld_ || !pointerHeld_->pointerHeld) return; // a label's or a frame's press shows nothing
+  letGoPointer(*std::exchange(pointerHeld_, nullptr));
+}
+
+void FormModel::releaseHeld() {
+  releaseKey();
+  releasePointer();
 }
 
 KeyAction FormModel::key(ControlState& target, Key key, bool autoRepeat, KeyModifiers held) {
@@ -230,7 +278,7 @@ KeyAction FormModel::key(ControlState& target, Key key, bool autoRepeat, KeyModi
     case KeyAction::Ignore: break;
     case KeyAction::Click: clicked(target); break;
     case KeyAction::ClickOnRelease:
-      releaseKey();
+      releaseHeld();
       keyHeld_ = &target;
       target.keyHeld = true;
       view_.showHeld(target);
@@ -250,7 +298,7 @@ void FormModel::focusOption(ControlState& from, bool forward) {
   const auto here = static_cast<std::size_t>(std::find(members.begin(), members.end(), &from) - members.begin());
   const auto next = arrowTarget(state, here, forward);
   if (!next) return;
-  releaseKey(); // the option held by Space is not the focused one any more
+  releaseHeld(); // the option held is not the focused one any more
   view_.focus(*members[*next]);
   view_.showTabStops();
 }
@@ -272,11 +320,11 @@ void FormModel::releaseKey() {
 }
 
 void FormModel::focusLeft(ControlState& control) {
-  if (control.keyHeld) releaseKey();
+  if (control.keyHeld || control.pointerHeld) releaseHeld();
 }
 
 bool FormModel::tab(bool backwards) {
-  releaseKey();
+  releaseHeld();
   const std::string focused = view_.focusedName();
   int current = -1;
   for (std::size_t i = 0; i < chain_.size(); ++i)

@@ -88,19 +88,25 @@ class FormModel {
   // moves it; false when there is nothing to press.
   bool press(ControlState& target);
   void doubleClicked(ControlState& target);
-  // The focus left the control: held down by Space, it is let go without a click.
+  // The focus left the control: held down by Space or the pointer, it is let go without a click.
   void focusLeft(ControlState& control);
-  // A pointer's left button on a label or a frame, at `ms` of the event's clock and at a place in
-  // the control, in pixels: a press that comes on the same control within the platform's double-click
-  // time and reach of the one before is a double click; a release inside the control that the press
-  // was on raises its click, but for the press of a double click.
+  // A pointer's primary button went down on a control, at `ms` of the event's clock and at a place
+  // in the control, in pixels. A shown button or option takes the focus and shows pressed while the
+  // pointer holds it and is over it (pointerMoved); let go over it, it is clicked, let go elsewhere
+  // not. On a label or a frame, a press that comes on the same control within the platform's
+  // double-click time and reach of the one before is a double click; a release inside the control
+  // that the press was on raises its click, but for the press of a double click. A press of one
+  // kind or the other lets a press held before it go without a click.
   void pointerPressed(ControlState& target, double ms, int x, int y, const DoubleClickReach& reach);
+  void pointerMoved(ControlState& target, bool inside); // while its button is held
+  // Its button let go, over the control or not; a press that the platform ended (the pointer's
+  // capture lost, the window left) is let go outside.
   void pointerReleased(ControlState& target, bool inside);
   // A key pressed on the control, what was held with it; what the rules did (rulesTook(): the
   // platform does nothing of its own; Native: the control's own; System: the window's, not the control's).
   KeyAction key(ControlState& target, Key key, bool autoRepeat, KeyModifiers held = {});
   bool keyReleased(ControlState& target, Key key);
-  void releaseKey(); // a control held by Space let go without a click (the focus left it)
+  void releaseHeld(); // a control held by Space or the pointer let go without a click (the focus left it)
   // Tab or Shift+Tab round the chain; false when no stop can take the focus. A text box that it
   // comes to has its whole text selected, from the end back to the start: the caret at the start
   // keeps the start of a long reading in view.
@@ -129,6 +135,9 @@ class FormModel {
   ControlState& add(std::string_view name, ControlKind kind, std::string_view container);
   std::string_view containerOf(std::string_view name) const;
   void focusOption(ControlState& from, bool forward);
+  void releaseKey();
+  void releasePointer(); // a button or option that the pointer holds, let go without a click
+  void letGoPointer(ControlState& held);
   // A handler run for an event that the user caused, and what a screen reader is told after it.
   void deliverByUser(const std::function<void()>& handler);
   bool timerRunning(std::string_view name) const;
@@ -151,7 +160,7 @@ class FormModel {
     int x = 0, y = 0;
   };
   Press lastPress_;                    // the press that a second one may make a double click
-  ControlState* pointerHeld_ = nullptr; // a label or frame the pointer's button went down on
+  ControlState* pointerHeld_ = nullptr; // the control the pointer's button went down on
   bool pressedTwice_ = false;          // and that press was a double click's
   Announcements announcements_{layout_};
 };

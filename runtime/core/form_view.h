@@ -27,7 +27,7 @@ class FormView {
   virtual void showVisible(ControlState& control) = 0;
   virtual void showTop(ControlState& shape, float before) = 0;
   virtual void showValue(ControlState& bar) = 0;
-  virtual void showHeld(ControlState& control) = 0; // keyHeld or barHalf changed
+  virtual void showHeld(ControlState& control) = 0; // shownPressed() or barHalf changed
   // A text box's text selected from `anchor` to the caret, in characters; kTextEnd is its end.
   virtual void showTextSelection(ControlState& box, int anchor, int caret) = 0;
   // After the focus, a selection or a visibility changed: for a backend that keeps the tab stops

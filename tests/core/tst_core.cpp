@@ -539,7 +539,7 @@ class RecordingView : public FormView {
     if (control.kind == ControlKind::VScrollBar)
       write("held", control, std::to_string(control.barHalf) + (control.barAway ? " away" : ""));
     else
-      write("held", control, std::to_string(control.keyHeld));
+      write("held", control, std::to_string(control.shownPressed()));
   }
   void showTextSelection(ControlState& box, int anchor, int caret) override {
     write("selection", box, std::to_string(anchor) + ">" + std::to_string(caret));
@@ -841,6 +841,81 @@ TEST(Model, InputByTheCoresRules) {
          t.model.pointerReleased(readout, true);
        },
        "click Readout"},
+      {"a button pressed by the pointer takes the focus and shows pressed while the pointer is over it; let go "
+       "over it, it is clicked",
+       [](Bench& t) {
+         ControlState& go = t.at("Go");
+         t.model.pointerPressed(go, 0, 5, 5, {});
+         t.model.pointerMoved(go, true);
+         t.model.pointerMoved(go, false);
+         t.model.pointerMoved(go, false);
+         t.model.pointerMoved(go, true); // back on it, still held
+         t.model.pointerMoved(t.at("Left"), false); // not the one held
+         t.model.pointerReleased(go, true);
+         t.model.pointerMoved(go, false); // let go: nothing held
+       },
+       "focus Go; held Go 1; held Go 0; held Go 1; held Go 0; click Go"},
+      {"an option let go off it is neither selected nor clicked; let go over it, it is selected, then clicked",
+       [](Bench& t) {
+         ControlState& left = t.at("Left");
+         t.model.pointerPressed(left, 0, 5, 5, {});
+         t.model.pointerMoved(left, false);
+         t.model.pointerReleased(left, false);
+         t.model.pointerPressed(left, 1000, 5, 5, {});
+         t.model.pointerMoved(left, false);
+         t.model.pointerMoved(left, true);
+         t.model.pointerReleased(t.at("Right"), true); // a release on another control: no press there
+         t.model.pointerReleased(left, true);
+       },
+       "focus Left; held Left 1; held Left 0; focus Left; held Left 1; held Left 0; held Left 1; held Left 0; "
+       "selected Left 1; selected Right 0; click Left (selected)"},
+      {"each press of a button is a click of its own, and a label's presses around one make no double click",
+       [](Bench& t) {
+         for (ControlState* control : {&t.at("Go"), &t.at("Go"), &t.at("Readout"), &t.at("Go"), &t.at("Readout")}) {
+           t.model.pointerPressed(*control, 0, 5, 5, {});
+           t.model.pointerReleased(*control, true);
+         }
+       },
+       "focus Go; held Go 1; held Go 0; click Go; focus Go; held Go 1; held Go 0; click Go; click Readout; "
+       "focus Go; held Go 1; held Go 0; click Go; click Readout"},
+      {"a pointer's press lets Space's hold go without a click, and Space the pointer's: one click, of the hold "
+       "that is left",
+       [](Bench& t) {
+         t.view.focused = "Go";
+         t.model.key(t.at("Go"), Key::Space, false);
+         t.model.pointerPressed(t.at("Go"), 0, 5, 5, {});
+         t.model.key(t.at("Go"), Key::Space, false);
+         t.model.pointerReleased(t.at("Go"), true);
+         t.model.keyReleased(t.at("Go"), Key::Space);
+       },
+       "held Go 1; held Go 0; focus Go; held Go 1; held Go 0; held Go 1; held Go 0; click Go"},
+      {"the focus leaving it, Tab, the arrows or its hiding let the pointer's press go without a click",
+       [](Bench& t) {
+         t.model.pointerPressed(t.at("Go"), 0, 5, 5, {});
+         t.model.focusLeft(t.at("Go")); // the window left, a message box opened
+         t.model.pointerReleased(t.at("Go"), true);
+         t.model.pointerPressed(t.at("Go"), 0, 5, 5, {});
+         t.model.tab(false);
+         t.model.pointerReleased(t.at("Go"), true);
+         t.model.pointerPressed(t.at("Right"), 0, 5, 5, {});
+         t.model.key(t.at("Right"), Key::Down, false);
+         t.model.pointerReleased(t.at("Right"), true);
+         t.model.pointerPressed(t.at("Below"), 0, 5, 5, {});
+         t.model.pointerMoved(t.at("Below"), false);
+         t.model.setVisible(t.at("Below"), false); // shown raised already: nothing more to show
+         t.model.pointerReleased(t.at("Below"), true);
+         t.model.pointerPressed(t.at("Below"), 0, 5, 5, {}); // hidden: no press
+       },
+       "focus Go; held Go 1; held Go 0; focus Go; held Go 1; held Go 0; focus Depth; focus Right; held Right 1; "
+       "held Right 0; focus Below; focus Below; held Below 1; held Below 0; focus Go; visible Below 0"},
+      {"once the program has ended a press shows nothing, and one held across the end is let go without a click",
+       [](Bench& t) {
+         t.model.pointerPressed(t.at("Go"), 0, 5, 5, {});
+         program().deliver([] { throw RuntimeError("stop"); });
+         t.model.pointerPressed(t.at("Left"), 0, 5, 5, {});
+         t.model.pointerReleased(t.at("Go"), true);
+       },
+       "focus Go; held Go 1; held Go 0"},
       {"a second press within the time and reach is the double click, and its release no click",
        [](Bench& t) {
          ControlState& readout = t.at("Readout");
