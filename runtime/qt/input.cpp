@@ -14,10 +14,10 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyleHints>
 #include <QTimer>
 
-#include <utility>
 
 namespace forms {
 
@@ -32,8 +32,11 @@ bool FormInput::eventFilter(QObject* watched, QEvent* event) {
       return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-      if (QtControl* control = form_.controlOf(watched)) control->pointerPressing = event->type() != QEvent::MouseButtonRelease;
+      if (QtControl* control = form_.controlOf(watched);
+          control && (control->kind == ControlKind::CommandButton || control->kind == ControlKind::OptionButton))
+        return form_.buttonPointer(*control, *static_cast<QMouseEvent*>(event));
       return false;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
@@ -47,24 +50,46 @@ bool FormInput::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+namespace {
+
+DoubleClickReach desktopReach() {
+  const QStyleHints& hints = *QGuiApplication::styleHints(); // the desktop's setting
+  const int reach = hints.mouseDoubleClickDistance();
+  return {static_cast<double>(hints.mouseDoubleClickInterval()), reach, reach};
+}
+
+} // namespace
+
+// A button's or an option's pointer, the rules' alone: the toolkit's own press of a button never
+// sees it. The left button's press (a double click's second too), the pointer moved while it is
+// held and its release, over the widget or not.
+bool QtForm::buttonPointer(QtControl& control, const QMouseEvent& event) {
+  const bool inside = static_cast<QWidget*>(control.object)->rect().contains(event.position().toPoint());
+  if (event.type() == QEvent::MouseMove) {
+    if (event.buttons() & Qt::LeftButton) model_.pointerMoved(control, inside);
+    return true;
+  }
+  if (event.button() != Qt::LeftButton) return true;
+  if (event.type() == QEvent::MouseButtonRelease) {
+    model_.pointerReleased(control, inside);
+    return true;
+  }
+  const QPoint at = event.globalPosition().toPoint();
+  model_.pointerPressed(control, static_cast<double>(event.timestamp()), at.x(), at.y(), desktopReach());
+  return true;
+}
+
 // The widgets' pointer input, handed to the rules.
 void QtForm::wire(QtControl& control) {
   QObject* object = control.object;
   switch (control.kind) {
     case ControlKind::CommandButton:
     case ControlKind::OptionButton: {
-      // A press that no pointer made is an assistive tool's (the toolkit's accessible press action):
-      // it is the rules' press at once, the focus moved to it; the toolkit's click that follows it
-      // once its press is shown is not another. A pointer's press let go over it is its click.
+      // The toolkit's own press, which no pointer makes (buttonPointer) nor a key, is an assistive
+      // tool's (its accessible press action): the rules' press at once, the focus moved to it; the
+      // toolkit's click that follows it once its press is shown is not another.
       auto* button = static_cast<QAbstractButton*>(object);
-      QObject::connect(button, &QAbstractButton::pressed, button, [this, &control] {
-        if (std::exchange(control.pointerPressing, false)) return;
-        control.pressedForTool = true;
-        model_.press(control);
-      });
-      QObject::connect(button, &QAbstractButton::clicked, button, [this, &control] {
-        if (!std::exchange(control.pressedForTool, false)) model_.clicked(control);
-      });
+      QObject::connect(button, &QAbstractButton::pressed, button, [this, &control] { model_.press(control); });
       if (control.kind != ControlKind::OptionButton) break;
       // An option toggled from elsewhere (an assistive tool) is pressed as a tool presses it; it is
       // not cleared so.
@@ -78,11 +103,8 @@ void QtForm::wire(QtControl& control) {
     case ControlKind::Label:
     case ControlKind::Frame: {
       auto* clickable = static_cast<ClickableWidget*>(object);
-      QObject::connect(clickable, &ClickableWidget::pressed, clickable, [this, &control](double ms, QPoint at) {
-        const QStyleHints& hints = *QGuiApplication::styleHints(); // the desktop's setting
-        const int reach = hints.mouseDoubleClickDistance();
-        model_.pointerPressed(control, ms, at.x(), at.y(), {static_cast<double>(hints.mouseDoubleClickInterval()), reach, reach});
-      });
+      QObject::connect(clickable, &ClickableWidget::pressed, clickable,
+                       [this, &control](double ms, QPoint at) { model_.pointerPressed(control, ms, at.x(), at.y(), desktopReach()); });
       QObject::connect(clickable, &ClickableWidget::released, clickable,
                        [this, &control](bool inside) { model_.pointerReleased(control, inside); });
       break;

@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 class QKeyEvent;
+class QMouseEvent;
 class QTimer;
 class QWidget;
 
@@ -34,8 +35,6 @@ struct QtControl : ControlState {
   QObject* object = nullptr;
   QTimer* repeat = nullptr; // scroll bar: the repeat of a held half, and its pace after the first
   int repeatMs = 0;
-  bool pointerPressing = false; // button or option: the pointer's button went down on it
-  bool pressedForTool = false;  // and an assistive tool's press was taken: the toolkit's click after it is not
 };
 
 class QtForm : public FormView {
@@ -88,6 +87,7 @@ class QtForm : public FormView {
   // The widgets' input (FormInput and the widgets' signals, input.cpp).
   bool keyPressed(QtControl* target, const QKeyEvent& event); // true when taken; target nullptr: the window
   bool keyReleased(QtControl& target, const QKeyEvent& event);
+  bool buttonPointer(QtControl& control, const QMouseEvent& event); // a button's or an option's; taken
 
  private:
   void createWidget(QtControl& control);

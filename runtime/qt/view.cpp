@@ -50,7 +50,7 @@ void QtForm::showHeld(ControlState& state) {
     static_cast<ScrollBarWidget*>(control.object)->showHeld(control.barAway ? 0 : control.barHalf, control.barHalf);
     return;
   }
-  static_cast<QAbstractButton*>(control.object)->setDown(control.keyHeld);
+  static_cast<QAbstractButton*>(control.object)->setDown(control.shownPressed());
 }
 
 void QtForm::showTextSelection(ControlState& box, int anchor, int caret) {
