@@ -11,6 +11,7 @@
 #include <windowsx.h>
 
 #include <memory>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -170,7 +171,7 @@ LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, 
     case WM_SYSCHAR: return 0; // the keys are the form's (keyDown)
     case BM_GETCHECK: return control.selected ? BST_CHECKED : BST_UNCHECKED;
     case BM_GETSTATE:
-      return (control.selected ? BST_CHECKED : 0) | (control.pressed || control.keyHeld ? BST_PUSHED : 0) |
+      return (control.selected ? BST_CHECKED : 0) | (control.shownPressed() ? BST_PUSHED : 0) |
              (GetFocus() == window ? BST_FOCUS : 0);
     case BM_CLICK:
       // Sent by Windows' accessibility proxies for a button's default action and UI Automation's
@@ -183,56 +184,41 @@ LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, 
     case BM_SETSTYLE: return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
+      // Held until it is let go. A button's or an option's press, a label's or a frame's click and
+      // double click are the rules', the double click from Windows' setting (its rectangle centred
+      // on the first press), whatever the class's style.
       if (Win32Runtime::get().exitStatus()) return 0;
-      if (kind == ControlKind::Label || kind == ControlKind::Frame) {
-        // Held until it is let go, for its click; a double click is the rules', from Windows' setting
-        // (its rectangle centred on the first press), whatever the class's style.
-        SetCapture(window);
-        control.captured = true;
-        const DoubleClickReach reach{static_cast<double>(GetDoubleClickTime()), GetSystemMetrics(SM_CXDOUBLECLK) / 2,
-                                     GetSystemMetrics(SM_CYDOUBLECLK) / 2};
-        model_.pointerPressed(control, static_cast<double>(static_cast<DWORD>(GetMessageTime())), GET_X_LPARAM(l),
-                              GET_Y_LPARAM(l), reach);
-        return 0;
-      }
+      SetCapture(window);
+      control.captured = true;
       if (kind == ControlKind::VScrollBar) {
-        RECT client{};
-        GetClientRect(window, &client);
-        SetCapture(window);
-        control.captured = true;
         model_.barPressed(control, GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2));
         return 0;
       }
-      focus(control);
-      SetCapture(window);
-      control.captured = control.pressed = true;
-      InvalidateRect(window, nullptr, FALSE);
+      const DoubleClickReach reach{static_cast<double>(GetDoubleClickTime()), GetSystemMetrics(SM_CXDOUBLECLK) / 2,
+                                   GetSystemMetrics(SM_CYDOUBLECLK) / 2};
+      model_.pointerPressed(control, static_cast<double>(static_cast<DWORD>(GetMessageTime())), GET_X_LPARAM(l),
+                            GET_Y_LPARAM(l), reach);
       return 0;
     }
     case WM_MOUSEMOVE:
-      if (control.captured && kind == ControlKind::VScrollBar) {
+      if (!control.captured) return 0;
+      if (kind == ControlKind::VScrollBar) {
         const int upper = inside(l) ? (GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2) ? 1 : -1) : 0;
         model_.barPointer(control, upper);
-        return 0;
-      }
-      if (control.captured && takesFocus(kind) && kind != ControlKind::VScrollBar && control.pressed != inside(l)) {
-        control.pressed = !control.pressed;
-        InvalidateRect(window, nullptr, FALSE);
+      } else {
+        model_.pointerMoved(control, inside(l));
       }
       return 0;
     case WM_LBUTTONUP:
-      if (control.captured) {
-        const bool click = control.pressed && kind != ControlKind::VScrollBar;
+      if (std::exchange(control.captured, false)) {
         const bool letGoInside = inside(l);
         ReleaseCapture();
-        if (click) model_.clicked(control);
-        if (kind == ControlKind::Label || kind == ControlKind::Frame) model_.pointerReleased(control, letGoInside);
+        if (kind != ControlKind::VScrollBar) model_.pointerReleased(control, letGoInside);
       }
       return 0;
-    case WM_CAPTURECHANGED:
-      control.captured = control.pressed = false;
+    case WM_CAPTURECHANGED: // let go, or taken away before it was (the window left): no click then
+      if (std::exchange(control.captured, false) && kind != ControlKind::VScrollBar) model_.pointerReleased(control, false);
       model_.barReleased(control);
-      InvalidateRect(window, nullptr, FALSE);
       return 0;
     case WM_TIMER:
       if (w == kRepeatTimer && control.barHalf != 0) {

@@ -306,7 +306,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
       break;
     }
     case ControlKind::CommandButton: {
-      const bool held = control.pressed || control.keyHeld;
+      const bool held = control.shownPressed();
       const Colour face = (row.settings & kGraphical) ? orDefault(row.back, kButtonFace) : kButtonFace;
       painter.fill(0, 0, width, height, face);
       if (held) {
@@ -333,7 +333,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
       break;
     }
     case ControlKind::OptionButton: {
-      const bool held = control.pressed || control.keyHeld;
+      const bool held = control.shownPressed();
       painter.fill(0, 0, width, height, orDefault(row.back, orDefault(layout_.back, kWindowBack)));
       const int top = (height - kIndicatorSize) / 2;
       const std::string name = std::string(control.selected ? "option-on" : "option-off") + (held ? "-held" : "");

@@ -233,6 +233,8 @@ void run(Win32Form& form, const std::string& line) {
   }
   if (command == "held" && control->kind == ControlKind::VScrollBar)
     return reply(std::to_string(control->barHalf) + (control->barAway ? " away" : ""));
+  if (command == "pressed" && control->window) // as the window shows it and assistive tools read it
+    return reply((SendMessageW(control->window, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0 ? "1" : "0");
   if (command.rfind("scroll-", 0) == 0 && control->kind == ControlKind::VScrollBar) { // scroll-CODE[-POS]
     static constexpr struct { const char* name; WORD code; } kCodes[] = {
         {"line-up", SB_LINEUP}, {"line-down", SB_LINEDOWN}, {"page-up", SB_PAGEUP}, {"page-down", SB_PAGEDOWN},

@@ -38,7 +38,6 @@ struct Win32Control : ControlState {
   std::vector<std::wstring> lines; // label: its caption broken into lines
   int lift = 0;
 
-  bool pressed = false;  // held by the mouse, which is over it
   bool captured = false; // the mouse went down on it and is not yet let go
   UINT repeatMs = 0;     // scroll bar: the pace of its repeat while held
 };
