@@ -84,34 +84,52 @@
     const [up, right] = wheelUnits(event).map(Math.round);
     if (up || right) Module._forms_bar_wheel(number(element), up, right);
   }, {passive: false});
-  // A label's or a frame's click and double click are the program's, from the presses and releases
-  // of a mouse, a finger or a pen: a press held until it is let go, inside the control or not. No
-  // system setting reaches the page: a double click's presses come within half a second and a few
-  // pixels, a finger's within its width.
-  const clickedAlone = (element) => element.classList.contains('label') || element.classList.contains('frame');
+  // The presses of a mouse, a finger or a pen on a label, a frame, a button or an option are the
+  // program's, which makes their clicks and double clicks: a press held until it is let go, over
+  // the control or not (a button or an option shows pressed while the pointer is over it), or until
+  // the pointer is taken away. No system setting reaches the page: a double click's presses come
+  // within half a second and a few pixels, a finger's within its width.
+  const pressed = (element) => element.matches('.label, .frame, button, input.option');
   document.addEventListener('pointerdown', (event) => {
     const element = controlOf(event.target);
-    if (!running() || !element || !event.isPrimary || event.button !== 0 || !clickedAlone(element)) return;
+    if (!running() || !element || !event.isPrimary || event.button !== 0 || !pressed(element)) return;
     const index = number(element), pointer = event.pointerId;
     const reach = event.pointerType === 'mouse' ? 4 : 24;
     Module._forms_pointer_press(index, event.timeStamp, Math.round(event.clientX), Math.round(event.clientY), 500, reach);
-    const release = (ended) => {
-      if (ended.pointerId !== pointer) return;
-      for (const type of ['pointerup', 'pointercancel']) element.removeEventListener(type, release);
+    const over = (at) => {
       const box = element.getBoundingClientRect();
-      const inside = ended.type === 'pointerup' && ended.clientX >= box.left && ended.clientX < box.right &&
-                     ended.clientY >= box.top && ended.clientY < box.bottom;
-      Module._forms_pointer_release(index, inside ? 1 : 0);
+      return at.clientX >= box.left && at.clientX < box.right && at.clientY >= box.top && at.clientY < box.bottom;
     };
-    for (const type of ['pointerup', 'pointercancel']) element.addEventListener(type, release);
+    let held = true;
+    const release = (ended, byMove) => {
+      if (!held || ended.pointerId !== pointer) return;
+      held = false;
+      for (const type of ['pointerup', 'pointercancel', 'lostpointercapture', 'pointermove'])
+        element.removeEventListener(type, type === 'pointermove' ? moved : release);
+      if (Module.formsReleasePress === lost) Module.formsReleasePress = null;
+      Module._forms_pointer_release(index, (ended.type === 'pointerup' || byMove) && over(ended) ? 1 : 0);
+    };
+    // The primary button let go while another is held comes as a move without it.
+    const moved = (move) => {
+      if (move.pointerId !== pointer) return;
+      if (move.buttons & 1) Module._forms_pointer_move(index, over(move) ? 1 : 0);
+      else release(move, true);
+    };
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, release);
+    element.addEventListener('pointermove', moved);
+    // The window left while it is held: its release may never come (see releaseAll).
+    const lost = () => release({pointerId: pointer});
+    Module.formsReleasePress = lost;
     try { element.setPointerCapture(pointer); } catch (error) { /* a pointer already gone lets go at once */ }
   });
-  // A click that no pointer made (the keys' are the program's, so an assistive tool's press) is a
-  // press: the focus moves to what it pressed.
+  // The click that the browser makes of a press and its release was the program's at the release:
+  // the browser checks no option of its own. One that no pointer made (the keys' are the program's,
+  // so an assistive tool's) is a press: the focus moves to what it pressed.
   document.addEventListener('click', (event) => {
     const element = controlOf(event.target);
-    if (running() && element && !element.classList.contains('scroll-bar') && !clickedAlone(element))
-      (event.detail === 0 ? Module._forms_press : Module._forms_click)(number(element));
+    if (!running() || !element || !element.matches('button, input.option')) return;
+    if (event.detail === 0) Module._forms_press(number(element));
+    else event.preventDefault();
   });
   document.addEventListener('keydown', (event) => {
     if (!('keys' in document.documentElement.dataset)) document.documentElement.dataset.keys = ''; // see page.css
@@ -148,6 +166,7 @@
   const releaseAll = () => {
     if (!running()) return;
     if (Module.formsReleaseBar) Module.formsReleaseBar();
+    if (Module.formsReleasePress) Module.formsReleasePress();
     Module._forms_release_held();
   };
   window.addEventListener('blur', releaseAll);

@@ -29,13 +29,6 @@ int guarded(Event event) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void forms_click(int index) {
-  guarded([&] {
-    if (auto* form = window()) form->clicked(index);
-    return 0;
-  });
-}
-
 EMSCRIPTEN_KEEPALIVE void forms_press(int index) {
   guarded([&] {
     if (auto* form = window()) form->press(index);
@@ -46,6 +39,13 @@ EMSCRIPTEN_KEEPALIVE void forms_press(int index) {
 EMSCRIPTEN_KEEPALIVE void forms_pointer_press(int index, double ms, int x, int y, double doubleMs, int reach) {
   guarded([&] {
     if (auto* form = window()) form->pointerPressed(index, ms, x, y, {doubleMs, reach, reach});
+    return 0;
+  });
+}
+
+EMSCRIPTEN_KEEPALIVE void forms_pointer_move(int index, int inside) {
+  guarded([&] {
+    if (auto* form = window()) form->pointerMoved(index, inside != 0);
     return 0;
   });
 }

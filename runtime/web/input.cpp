@@ -5,16 +5,16 @@
 
 namespace forms {
 
-void WebForm::clicked(int index) {
-  if (WebControl* target = at(index)) model_.clicked(*target);
-}
-
 void WebForm::press(int index) {
   if (WebControl* target = at(index)) model_.press(*target);
 }
 
 void WebForm::pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach) {
   if (WebControl* target = at(index)) model_.pointerPressed(*target, ms, x, y, reach);
+}
+
+void WebForm::pointerMoved(int index, bool inside) {
+  if (WebControl* target = at(index)) model_.pointerMoved(*target, inside);
 }
 
 void WebForm::pointerReleased(int index, bool inside) {
@@ -34,7 +34,7 @@ bool WebForm::keyReleased(int index, Key key) {
   return target && model_.keyReleased(*target, key);
 }
 
-void WebForm::releaseHeld() { model_.releaseKey(); }
+void WebForm::releaseHeld() { model_.releaseHeld(); }
 
 bool WebForm::tab(bool backwards) { return model_.tab(backwards); }
 

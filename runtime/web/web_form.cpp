@@ -115,7 +115,7 @@ void WebForm::showValue(ControlState& bar) { page::setAttribute(bar.name, "aria-
 
 void WebForm::showHeld(ControlState& control) {
   if (control.kind != ControlKind::VScrollBar) {
-    page::setClass(control.name, "held", control.keyHeld);
+    page::setClass(control.name, "held", control.shownPressed());
     return;
   }
   page::setClass(control.name, "upper-held", control.barHalf > 0 && !control.barAway);

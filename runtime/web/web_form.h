@@ -71,14 +71,14 @@ class WebForm : public FormView {
   void repeatBar(ControlState& bar, double firstMs, double thenMs) override;
 
   // The page's events, by the control's number (input.cpp).
-  void clicked(int index);
   void press(int index); // an assistive tool's
-  void pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach); // a label's or frame's
+  void pointerPressed(int index, double ms, int x, int y, const DoubleClickReach& reach);
+  void pointerMoved(int index, bool inside); // while its button is held
   void pointerReleased(int index, bool inside);
   bool key(int index, Key key, bool autoRepeat, KeyModifiers held); // true when the key was taken
   bool keyReleased(int index, Key key);
-  // The key-up that Space's press waits for will not come (the focus went elsewhere): the control
-  // looks as it did, and nothing is clicked.
+  // The key-up that Space's press waits for or the pointer's release will not come (the focus went
+  // elsewhere): the control looks as it did, and nothing is clicked.
   void releaseHeld();
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
   void barPressed(int index, bool upper);
