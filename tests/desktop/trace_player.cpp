@@ -8,11 +8,14 @@
 //   wheel CONTROL NOTCHES | wheel-across CONTROL NOTCHES (left for negative ones)
 //   press CONTROL (an assistive tool's: the accessible press of a button, the toggle of an option) |
 //   hold up|down (the pointer's button held on a half of the diameter bar) | move upper|lower|off (the
-//   pointer, its button held, over a half of the bar or beside it) | release (let go where it is) |
+//   pointer, its button held, over a half of the bar or beside it) | down CONTROL (the pointer's
+//   button held on its middle) | away CONTROL | back CONTROL (the pointer, its button held, 20 pixels
+//   right of it or back on its middle) | release (let go where it is) |
 //   repeat (one step of the held half's repeat) |
 //   fail N (the N-th property step from now fails) | box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>
 //   Timer1<tab>Timer2<tab>focus<tab>box<tab>the display's selection while it has the focus (START END
-//   CARET, the caret at one of its ends)<tab>the bar's half held (1, -1, 0; " away" off it)
+//   CARET, the caret at one of its ends)<tab>the bar's half held (1, -1, 0; " away" off it)<tab>the
+//   buttons and options shown pressed
 
 #include "bench_fixture.h"
 
@@ -39,6 +42,14 @@ std::string selection(QLineEdit* box) {
   const int start = box->hasSelectedText() ? box->selectionStart() : caret;
   const int end = box->hasSelectedText() ? box->selectionEnd() : caret;
   return std::to_string(start) + " " + std::to_string(end) + " " + std::to_string(caret);
+}
+
+// The buttons and options shown pressed, in the layout's order.
+std::string pressed(BenchFixture& bench) {
+  std::string names;
+  for (const char* name : {"Command1", "Command2", "Command3", "Option1", "Option2", "Option3", "Option4"})
+    if (qobject_cast<QAbstractButton*>(bench.widget(name))->isDown()) names += (names.empty() ? "" : " ") + std::string(name);
+  return names;
 }
 
 std::string focusName(BenchFixture& bench) {
@@ -116,7 +127,7 @@ int main(int argc, char** argv) {
     // The box in place of the message box returns at once; as the real one is modal, no input reaches
     // the window while it is "open" (a run-time error's report is such a box too).
     static const std::set<std::string> kInput = {"click", "click-left", "double", "arrow", "key", "wheel", "wheel-across", "press",
-                                                 "hold", "move", "release"};
+                                                 "hold", "move", "down", "away", "back", "release"};
     const bool open = boxOpen || !bench.errors.empty();
     if (failing && command != "state" && command != "fail") forms::testing::failPropertyStep(std::exchange(failing, 0));
     if (open && kInput.count(command)) {
@@ -158,20 +169,36 @@ int main(int argc, char** argv) {
       const QString action = argument.rfind("Option", 0) == 0 ? QAccessibleActionInterface::toggleAction()
                                                               : QAccessibleActionInterface::pressAction();
       actions->doAction(action);
-    } else if (command == "hold" || command == "move" || command == "release") {
+    } else if (command == "hold" || command == "move" || command == "down" || command == "away" || command == "back" ||
+               command == "release") {
+      // The widget that the press went to has the pointer's moves and its release, as the toolkit's
+      // grab gives them; `at` is the pointer's place in it.
+      static QWidget* held = nullptr;
+      static QPoint at;
       auto* bar = qobject_cast<QScrollBar*>(bench.widget("VScroll1"));
       const QPoint upper = scrollBarPart(bar, QStyle::SC_ScrollBarSubLine);
       const QPoint lower = scrollBarPart(bar, QStyle::SC_ScrollBarAddLine);
-      static QPoint at;
       if (command == "hold") {
+        held = bar;
         at = argument == "up" ? upper : lower;
-        QTest::mousePress(bar, Qt::LeftButton, {}, at);
-      } else if (command == "move") {
-        at = argument == "upper" ? upper : argument == "lower" ? lower : QPoint(bar->width() + 20, upper.y());
-        QMouseEvent moved(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(bar, &moved);
+        QTest::mousePress(held, Qt::LeftButton, {}, at);
+      } else if (command == "down") {
+        const Hit target = hit(bench, argument);
+        held = target.widget;
+        at = target.at;
+        QTest::mousePress(held, Qt::LeftButton, {}, at);
+      } else if (command == "release") {
+        QTest::mouseRelease(held, Qt::LeftButton, {}, at);
       } else {
-        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+        if (command == "move") {
+          at = argument == "upper" ? upper : argument == "lower" ? lower : QPoint(bar->width() + 20, upper.y());
+        } else {
+          QWidget* widget = bench.widget(argument);
+          const QPoint there = command == "back" ? widget->rect().center() : QPoint(widget->width() + 20, widget->height() / 2);
+          at = held->mapFrom(bench.window(), widget->mapTo(bench.window(), there));
+        }
+        QMouseEvent moved(QEvent::MouseMove, at, held->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(held, &moved);
       }
     } else if (command == "repeat") {
       answer = forms::testing::repeatHeldBar(bench.form()) ? "ok" : "no";
@@ -190,7 +217,7 @@ int main(int argc, char** argv) {
             // focus is the box's, as it is on the other backends.
             << (open ? std::string() : focusName(bench)) << '\t' << open << '\t'
             << (open ? std::string() : selection(bench.textBox("Tim"))) << '\t'
-            << forms::testing::heldBar(bench.form(), "VScroll1");
+            << forms::testing::heldBar(bench.form(), "VScroll1") << '\t' << pressed(bench);
       answer = state.str();
     } else {
       answer = "unknown " + line;

@@ -42,6 +42,9 @@ return {
   bar: page('VScroll1').getAttribute('aria-valuenow'),
   timers: testing ? [testing.timerEnabled('Timer1'), testing.timerEnabled('Timer2')] : null,
   heldBar: testing ? testing.heldBar('VScroll1') : null,
+  // The buttons and options shown pressed, in the layout's order.
+  pressed: ['Command1', 'Command2', 'Command3', 'Option1', 'Option2', 'Option3', 'Option4']
+      .filter(id => page(id).classList.contains('held')).join(' '),
   focused: document.activeElement ? document.activeElement.id : '',
   // The display's selection while it has the focus: "START END CARET", the caret at one of its ends.
   TimSelection: document.activeElement === page('Tim') ? [page('Tim').selectionStart, page('Tim').selectionEnd,

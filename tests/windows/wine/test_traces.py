@@ -36,7 +36,9 @@ KEYS = {"Tab": (Keys.TAB, None), "shift+Tab": (Keys.TAB, Keys.SHIFT), "Up": (Key
 HELD_KEYS = {"ctrl+space": (Keys.SPACE, Keys.CONTROL), "ctrl+Down": (Keys.DOWN, Keys.CONTROL),
              "ctrl+Up": (Keys.UP, Keys.CONTROL), "alt+Down": (Keys.DOWN, Keys.ALT), "alt+Up": (Keys.UP, Keys.ALT)}
 
-FIELDS = ("D", "T", "Tim", "TimSelection", "ball", "mark2", "selected", "visible", "bar", "heldBar", "timers", "focused")
+FIELDS = ("D", "T", "Tim", "TimSelection", "ball", "mark2", "selected", "visible", "bar", "heldBar", "pressed", "timers",
+          "focused")
+PRESSED = ("Command1", "Command2", "Command3", "Option1", "Option2", "Option3", "Option4")  # what may show pressed
 
 CLOCK = 36000.0
 
@@ -98,6 +100,12 @@ SCRIPTS = {
     "held_bar": [("clock", CLOCK), ("hold", True), ("move", "lower"), ("repeat",), ("move", "off"), ("repeat",),
                  ("move", "upper"), ("repeat",), ("move", "off"), ("release",), ("repeat",),
                  ("hold", False), ("move", "off"), ("repeat",), ("move", "lower"), ("repeat",), ("release",)],
+    # A button and an option held by the pointer: pressed over it, raised off it, pressed again back
+    # on it; let go off it nothing is clicked, over it it is (an option is selected first).
+    "pointer_press": [("clock", CLOCK), ("down", "Command1"), ("away", "Command1"), ("back", "Command1"),
+                      ("away", "Command1"), ("release",), ("down", "Option3"), ("away", "Option3"), ("release",),
+                      ("down", "Option3"), ("away", "Option3"), ("back", "Option3"), ("release",), ("down", "Command1"),
+                      ("release",), ("down", "Command2"), ("away", "Command2"), ("back", "Command2"), ("release",)],
     # An assistive tool's presses: a click each, the focus moved to what it pressed.
     "assistive": [("clock", CLOCK), ("press", "Command3"), ("press", "Option2"), ("press", "Command1"),
                   ("clock", CLOCK + 0.5), ("tick", "Timer1"), ("press", "Command2"), ("key", "Tab")],
@@ -154,7 +162,7 @@ class ClickPlaces:
             dx = self.BESIDE if self.last == (event[1], 0) else 0
             self.last = (event[1], dx)
             return dx
-        if event[0] in ("double", "arrow", "hold", "box-ok"):  # a press elsewhere; the wheel and keys are none
+        if event[0] in ("double", "arrow", "hold", "down", "box-ok"):  # a press elsewhere; the wheel and keys are none
             self.last = None
         return 0
 
@@ -198,6 +206,10 @@ class PageSide:
                 page.move_pointer("VScroll1", beside=20)
             else:
                 page.move_pointer("VScroll1", -height // 4 if event[1] == "upper" else height // 4)
+        elif kind == "down":
+            page.browser.press(*page.point("#" + event[1]))
+        elif kind in ("away", "back"):
+            page.move_pointer(event[1], beside=20 if kind == "away" else 0)
         elif kind == "release":
             page.release_pointer()
         elif kind == "repeat":
@@ -257,6 +269,10 @@ class ProgramSide:
             point = {"upper": (x + width // 2, y + height // 4), "lower": (x + width // 2, y + height - height // 4),
                      "off": (x + width + 20, y + height // 4)}[where]
             bench.xdotool("mousemove", *point, *(["mousedown", 1] if kind == "hold" else []))
+        elif kind in ("down", "away", "back"):
+            x, y, width, height = program.rect(event[1])
+            bench.xdotool("mousemove", x + (width + 20 if kind == "away" else width // 2), y + height // 2,
+                          *(["mousedown", 1] if kind == "down" else []))
         elif kind == "release":
             bench.xdotool("mouseup", 1)
         elif kind == "repeat":
@@ -269,7 +285,8 @@ class ProgramSide:
     # Every control's state in one go of switches: no round trip for each.
     QUESTIONS = (["caption D", "text T", "text Tim", "top Shape4", "top Shape5"]
                  + [f"selected Option{n}" for n in range(1, 5)] + [f"visible Option{n}" for n in range(1, 5)]
-                 + ["value VScroll1", "enabled Timer1", "enabled Timer2", "focus", "box", "selection Tim", "held VScroll1"])
+                 + ["value VScroll1", "enabled Timer1", "enabled Timer2", "focus", "box", "selection Tim", "held VScroll1"]
+                 + [f"pressed {name}" for name in PRESSED])
 
     def state(self):
         a = self.program.ask_all(self.QUESTIONS)
@@ -277,7 +294,8 @@ class ProgramSide:
                 "selected": next((n for n in range(1, 5) if a[4 + n] == "1"), 0),
                 "visible": "".join(str(n) if a[8 + n] == "1" else "-" for n in range(1, 5)),
                 "bar": int(a[13]), "timers": [a[14] == "1", a[15] == "1"], "focused": a[16], "box": a[17] != "none",
-                "TimSelection": a[18], "heldBar": a[19]}
+                "TimSelection": a[18], "heldBar": a[19],
+                "pressed": " ".join(name for name, shown in zip(PRESSED, a[20:]) if shown == "1")}
 
 
 class DesktopSide:
@@ -313,6 +331,7 @@ class DesktopSide:
                    "wheel-across": lambda: f"wheel-across {event[1]} {event[2]}",
                    "press": lambda: f"press {event[1]}", "hold": lambda: "hold " + ("up" if event[1] else "down"),
                    "move": lambda: f"move {event[1]}", "fail": lambda: f"fail {event[1]}", "release": lambda: "release", "repeat": lambda: "repeat",
+                   "down": lambda: f"down {event[1]}", "away": lambda: f"away {event[1]}", "back": lambda: f"back {event[1]}",
                    "box-ok": lambda: "box-ok"}[kind]()
         answer = self.ask(command)
         if answer not in ("ok", "no"):
@@ -322,7 +341,7 @@ class DesktopSide:
         a = self.ask("state").split("\t")
         return {"D": a[0], "T": a[1], "Tim": a[2], "ball": int(a[3]), "mark2": int(a[4]), "selected": int(a[5]),
                 "visible": a[6], "bar": int(a[7]), "timers": [a[8] == "1", a[9] == "1"], "focused": a[10],
-                "box": a[11] == "1", "TimSelection": a[12], "heldBar": a[13]}
+                "box": a[11] == "1", "TimSelection": a[12], "heldBar": a[13], "pressed": a[14]}
 
     def end(self):
         self.process.stdin.close()
