@@ -86,10 +86,14 @@ void QtForm::wire(QtControl& control) {
     case ControlKind::CommandButton:
     case ControlKind::OptionButton: {
       // The toolkit's own press, which no pointer makes (buttonPointer) nor a key, is an assistive
-      // tool's (its accessible press action): the rules' press at once, the focus moved to it; the
-      // toolkit's click that follows it once its press is shown is not another.
+      // tool's (its accessible press action): the rules' press at once, the focus moved to it. The
+      // toolkit's pressed look of it and its click that follows are not the rules': the button shows
+      // the rules' held state again at once.
       auto* button = static_cast<QAbstractButton*>(object);
-      QObject::connect(button, &QAbstractButton::pressed, button, [this, &control] { model_.press(control); });
+      QObject::connect(button, &QAbstractButton::pressed, button, [this, &control] {
+        model_.press(control);
+        showHeld(control);
+      });
       if (control.kind != ControlKind::OptionButton) break;
       // An option toggled from elsewhere (an assistive tool) is pressed as a tool presses it; it is
       // not cleared so.

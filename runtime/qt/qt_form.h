@@ -3,7 +3,8 @@
 // The toolkit side of a Form: one widget per control, stacked in the layout's drawing order. The
 // controls' state and what input does to it are the core's FormModel; the widgets show it and hand
 // the user's input to it: the widgets' own rules (a radio button's exclusivity, a scroll bar's step
-// and repeat, a button's Space, the toolkit's tab chain, a timer's pace) are not used.
+// and repeat, a button's press by the pointer and by Space, the toolkit's tab chain, a timer's pace)
+// are not used.
 //
 // Its files by job: window.cpp builds the window and its widgets and shows it, view.cpp holds the
 // view's hooks, input.cpp the widgets' keys, pointer and signals, turned into the model's input.
