@@ -66,6 +66,7 @@ class KeyboardAndMouse : public QObject {
   void wheelStepsTheDiameterANotchAStep_data();
   void wheelStepsTheDiameterANotchAStep();
   void labelClickOnReleaseInsideIt();
+  void buttonPressOfTheSecondButtonOrLostClicksNothing();
   void noticeOnDoubleClickOfTitleOnly();
   void noticeWhileTheBallFalls();
   void noticeIsAnInformationBoxWithOk();
@@ -309,6 +310,32 @@ void KeyboardAndMouse::labelClickOnReleaseInsideIt() {
   QCOMPARE(heard, std::string("click "));
   mouseDoubleClick(title);
   QCOMPARE(heard, std::string("click click double "));
+}
+
+// The second button neither presses a button nor changes a press of the first; a press of the
+// first that the window loses (another window activated) is let go without a click.
+void KeyboardAndMouse::buttonPressOfTheSecondButtonOrLostClicksNothing() {
+  BenchFixture bench;
+  forms::testing::show(bench.form());
+  QApplication::setActiveWindow(bench.window());
+  QVERIFY(QTest::qWaitForWindowActive(bench.window()));
+  int clicks = 0;
+  bench.form().on("Command3", forms::Event::Click, [&] { ++clicks; });
+  auto* button = qobject_cast<QAbstractButton*>(bench.widget("Command3"));
+  QTest::mousePress(button, Qt::RightButton);
+  QVERIFY(!button->isDown());
+  QTest::mouseRelease(button, Qt::RightButton);
+  QTest::mousePress(button, Qt::LeftButton);
+  QTest::mouseClick(button, Qt::RightButton);
+  QVERIFY(button->isDown());
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QVERIFY(!button->isDown());
+  QTest::mouseRelease(button, Qt::LeftButton);
+  QCOMPARE(clicks, 0);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(clicks, 1);
 }
 
 void KeyboardAndMouse::noticeOnDoubleClickOfTitleOnly() {
