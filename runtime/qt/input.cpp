@@ -110,7 +110,7 @@ void QtForm::wire(QtControl& control) {
     case ControlKind::Timer:
       QObject::connect(static_cast<FormTimer*>(object), &QTimer::timeout, object, [this, &control] {
         static_cast<FormTimer*>(control.object)->keepPace(control.timer->intervalMs);
-        if (!QtRuntime::get().ticksHeld) model_.timerDue(control); // a test's held ticks: it ticks them itself
+        model_.timerDue(control); // under a test's held ticks the model delivers none: the test ticks them itself
       });
       break;
     default:
