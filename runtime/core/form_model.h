@@ -35,6 +35,15 @@ struct DoubleClickReach {
   int down = 2;
 };
 
+// What made a press, where the platform tells that and no double-click setting (a browser hands
+// none on): half a second and a few pixels for a mouse; for a finger or a pen, whose second tap
+// lands less precisely, a finger's width.
+enum class PointerKind { Mouse, Pen, Finger };
+constexpr DoubleClickReach doubleClickWithoutSetting(PointerKind pointer) {
+  const int reach = pointer == PointerKind::Mouse ? 4 : 24;
+  return {500, reach, reach};
+}
+
 class FormModel {
  public:
   FormModel(const FormLayout& layout, FormView& view, Program& program);

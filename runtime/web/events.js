@@ -86,15 +86,17 @@
   }, {passive: false});
   // A label's or a frame's click and double click are the program's, from the presses and releases
   // of a mouse, a finger or a pen: a press held until it is let go, inside the control or not. No
-  // system setting reaches the page: a double click's presses come within half a second and a few
-  // pixels, a finger's within its width.
+  // system setting of the double click reaches the page: the program's own for the pointer's kind
+  // holds (any that the browser does not name is taken for a finger).
+  const pointerKinds = {mouse: 0, pen: 1, touch: 2};
   const clickedAlone = (element) => element.classList.contains('label') || element.classList.contains('frame');
   document.addEventListener('pointerdown', (event) => {
     const element = controlOf(event.target);
     if (!running() || !element || !event.isPrimary || event.button !== 0 || !clickedAlone(element)) return;
     const index = number(element), pointer = event.pointerId;
-    const reach = event.pointerType === 'mouse' ? 4 : 24;
-    Module._forms_pointer_press(index, event.timeStamp, Math.round(event.clientX), Math.round(event.clientY), 500, reach);
+    const kind = pointerKinds[event.pointerType];
+    Module._forms_pointer_press(index, event.timeStamp, Math.round(event.clientX), Math.round(event.clientY),
+                                kind === undefined ? 2 : kind);
     const release = (ended) => {
       if (ended.pointerId !== pointer) return;
       for (const type of ['pointerup', 'pointercancel']) element.removeEventListener(type, release);

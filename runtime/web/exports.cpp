@@ -43,9 +43,12 @@ EMSCRIPTEN_KEEPALIVE void forms_press(int index) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_pointer_press(int index, double ms, int x, int y, double doubleMs, int reach) {
+// A label's or a frame's press at the event's time and place, by a mouse (0), a pen (1) or a finger
+// (2): no setting of the double click reaches the page, so it is the core's for that pointer.
+EMSCRIPTEN_KEEPALIVE void forms_pointer_press(int index, double ms, int x, int y, int pointer) {
   guarded([&] {
-    if (auto* form = window()) form->pointerPressed(index, ms, x, y, {doubleMs, reach, reach});
+    const auto kind = pointer == 0 ? forms::PointerKind::Mouse : pointer == 1 ? forms::PointerKind::Pen : forms::PointerKind::Finger;
+    if (auto* form = window()) form->pointerPressed(index, ms, x, y, forms::doubleClickWithoutSetting(kind));
     return 0;
   });
 }
