@@ -84,9 +84,11 @@ EMSCRIPTEN_KEEPALIVE int forms_tab(int backwards) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_bar_press(int index, int upper) {
+// A bar's press, and where its pointer is while a half is held, at a point in the bar's layout
+// pixels from its top left corner.
+EMSCRIPTEN_KEEPALIVE void forms_bar_press(int index, double x, double y) {
   guarded([&] {
-    if (auto* form = window()) form->barPressed(index, upper != 0);
+    if (auto* form = window()) form->barPressed(index, x, y);
     return 0;
   });
 }
@@ -107,9 +109,9 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up, int right) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_bar_pointer(int index, int half) {
+EMSCRIPTEN_KEEPALIVE void forms_bar_pointer(int index, double x, double y) {
   guarded([&] {
-    if (auto* form = window()) form->barPointer(index, half);
+    if (auto* form = window()) form->barPointer(index, x, y);
     return 0;
   });
 }

@@ -4,7 +4,6 @@
 
 #include "runtime/win32/win32_form.h"
 
-#include "runtime/core/units.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/runtime.h"
 
@@ -196,11 +195,9 @@ LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, 
         return 0;
       }
       if (kind == ControlKind::VScrollBar) {
-        RECT client{};
-        GetClientRect(window, &client);
         SetCapture(window);
         control.captured = true;
-        model_.barPressed(control, GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2));
+        model_.barPressed(control, GET_X_LPARAM(l) / scale_, GET_Y_LPARAM(l) / scale_); // in the layout's pixels
         return 0;
       }
       focus(control);
@@ -211,8 +208,7 @@ LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, 
     }
     case WM_MOUSEMOVE:
       if (control.captured && kind == ControlKind::VScrollBar) {
-        const int upper = inside(l) ? (GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2) ? 1 : -1) : 0;
-        model_.barPointer(control, upper);
+        model_.barPointer(control, GET_X_LPARAM(l) / scale_, GET_Y_LPARAM(l) / scale_);
         return 0;
       }
       if (control.captured && takesFocus(kind) && kind != ControlKind::VScrollBar && control.pressed != inside(l)) {

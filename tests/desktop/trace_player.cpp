@@ -8,7 +8,8 @@
 //   wheel CONTROL NOTCHES | wheel-across CONTROL NOTCHES (left for negative ones)
 //   press CONTROL (an assistive tool's: the accessible press of a button, the toggle of an option) |
 //   hold up|down (the pointer's button held on a half of the diameter bar) | move upper|lower|off (the
-//   pointer, its button held, over a half of the bar or beside it) | release (let go where it is) |
+//   pointer, its button held, over a half of the bar or beside it) | arrow-at ROW, hold-at ROW, move-at ROW
+//   (the same on the bar's middle column, at its row of the layout's pixels) | release (let go where it is) |
 //   repeat (one step of the held half's repeat) |
 //   fail N (the N-th property step from now fails) | box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>
 //   Timer1<tab>Timer2<tab>focus<tab>box<tab>the display's selection while it has the focus (START END
@@ -115,8 +116,8 @@ int main(int argc, char** argv) {
     std::string answer = "ok";
     // The box in place of the message box returns at once; as the real one is modal, no input reaches
     // the window while it is "open" (a run-time error's report is such a box too).
-    static const std::set<std::string> kInput = {"click", "click-left", "double", "arrow", "key", "wheel", "wheel-across", "press",
-                                                 "hold", "move", "release"};
+    static const std::set<std::string> kInput = {"click", "click-left", "double", "arrow", "arrow-at", "key", "wheel",
+                                                 "wheel-across", "press", "hold", "hold-at", "move", "move-at", "release"};
     const bool open = boxOpen || !bench.errors.empty();
     if (failing && command != "state" && command != "fail") forms::testing::failPropertyStep(std::exchange(failing, 0));
     if (open && kInput.count(command)) {
@@ -158,16 +159,21 @@ int main(int argc, char** argv) {
       const QString action = argument.rfind("Option", 0) == 0 ? QAccessibleActionInterface::toggleAction()
                                                               : QAccessibleActionInterface::pressAction();
       actions->doAction(action);
-    } else if (command == "hold" || command == "move" || command == "release") {
+    } else if (command == "hold" || command == "move" || command == "release" || command == "arrow-at" ||
+               command == "hold-at" || command == "move-at") {
       auto* bar = qobject_cast<QScrollBar*>(bench.widget("VScroll1"));
       const QPoint upper = scrollBarPart(bar, QStyle::SC_ScrollBarSubLine);
       const QPoint lower = scrollBarPart(bar, QStyle::SC_ScrollBarAddLine);
+      const bool atRow = command.size() > 3 && command.compare(command.size() - 3, 3, "-at") == 0;
+      const QPoint row = atRow ? QPoint(bar->width() / 2, std::stoi(argument)) : QPoint();
       static QPoint at;
-      if (command == "hold") {
-        at = argument == "up" ? upper : lower;
+      if (command == "arrow-at") {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, row);
+      } else if (command == "hold" || command == "hold-at") {
+        at = atRow ? row : argument == "up" ? upper : lower;
         QTest::mousePress(bar, Qt::LeftButton, {}, at);
-      } else if (command == "move") {
-        at = argument == "upper" ? upper : argument == "lower" ? lower : QPoint(bar->width() + 20, upper.y());
+      } else if (command == "move" || command == "move-at") {
+        at = atRow ? row : argument == "upper" ? upper : argument == "lower" ? lower : QPoint(bar->width() + 20, upper.y());
         QMouseEvent moved(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(bar, &moved);
       } else {
