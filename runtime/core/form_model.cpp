@@ -2,6 +2,8 @@
 
 #include "runtime/core/layout_order.h"
 #include "runtime/core/option_group.h"
+#include "runtime/core/scroll_bar_halves.h"
+#include "runtime/core/units.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -374,24 +376,34 @@ void FormModel::wheel(ControlState& bar, int delta, int /*right*/) {
   }
 }
 
+namespace {
+
+int barHalf(const ControlState& bar, double x, double y) {
+  return barHalfAt(toPixels(bar.row->width), toPixels(bar.row->height), x, y);
+}
+
+} // namespace
+
 // The upper half raises the value and the lower half lowers it, at once and then again while held.
-void FormModel::barPressed(ControlState& bar, bool upper) {
+void FormModel::barPressed(ControlState& bar, double x, double y) {
   if (bar.kind != ControlKind::VScrollBar || ended()) return;
+  const int half = barHalf(bar, x, y);
+  if (half == 0) return;
   view_.focus(bar);
   if (barHeld_ && barHeld_ != &bar) barReleased(*barHeld_);
   barHeld_ = &bar;
-  bar.barHalf = upper ? 1 : -1;
+  bar.barHalf = half;
   bar.barAway = false;
   view_.showHeld(bar);
-  scroll(bar, upper ? KeyAction::Raise : KeyAction::Lower);
+  scroll(bar, half > 0 ? KeyAction::Raise : KeyAction::Lower);
   view_.repeatBar(bar, kFirstRepeatMs, kRepeatMs);
 }
 
 // As the desktop's arrows: the repeat goes on in its pace while the pointer is away, stepping only
 // while it is over the half that was pressed.
-void FormModel::barPointer(ControlState& bar, int half) {
+void FormModel::barPointer(ControlState& bar, double x, double y) {
   if (barHeld_ != &bar || bar.barHalf == 0) return;
-  const bool away = half != bar.barHalf;
+  const bool away = barHalf(bar, x, y) != bar.barHalf;
   if (away == bar.barAway) return;
   bar.barAway = away;
   view_.showHeld(bar);

@@ -35,6 +35,15 @@ struct DoubleClickReach {
   int down = 2;
 };
 
+// What made a press, where the platform tells that and no double-click setting (a browser hands
+// none on): half a second and a few pixels for a mouse; for a finger or a pen, whose second tap
+// lands less precisely, a finger's width.
+enum class PointerKind { Mouse, Pen, Finger };
+constexpr DoubleClickReach doubleClickWithoutSetting(PointerKind pointer) {
+  const int reach = pointer == PointerKind::Mouse ? 4 : 24;
+  return {500, reach, reach};
+}
+
 class FormModel {
  public:
   FormModel(const FormLayout& layout, FormView& view, Program& program);
@@ -118,10 +127,11 @@ class FormModel {
   // The vertical bar steps by the turn up and down alone: one sideways steps nothing, as Windows'
   // own bar and a browser's take it, so that a swipe across does not change the value.
   void wheel(ControlState& bar, int up, int right);
-  void barPressed(ControlState& bar, bool upper);
-  // Where the pointer is while a half is held: 1 over the upper half, -1 over the lower, 0 off the
-  // bar. Off the held half it shows raised and its repeat pauses; back on it, it goes on.
-  void barPointer(ControlState& bar, int half);
+  // The pointer's press on a bar and where it is while a half is held, at a point in the bar's own
+  // layout pixels (scroll_bar_halves.h says which half it is on). Off the held half it shows raised
+  // and its repeat pauses; back on it, it goes on.
+  void barPressed(ControlState& bar, double x, double y);
+  void barPointer(ControlState& bar, double x, double y);
   void barRepeatDue(ControlState& bar); // the backend's repeat of a held half, unless ticks are held
   bool repeatHeldBar(); // one step of the half held now (none while the pointer is off it), from a
                         // test; false when none is held

@@ -115,9 +115,11 @@ void QtForm::wire(QtControl& control) {
     }
     case ControlKind::VScrollBar: {
       auto* bar = static_cast<ScrollBarWidget*>(object);
-      QObject::connect(bar, &ScrollBarWidget::halfPressed, bar, [this, &control](bool upper) { model_.barPressed(control, upper); });
+      // The widget's pixels are the layout's: the window's scale is the toolkit's device pixel ratio.
+      QObject::connect(bar, &ScrollBarWidget::pressedAt, bar,
+                       [this, &control](QPointF at) { model_.barPressed(control, at.x(), at.y()); });
       QObject::connect(bar, &ScrollBarWidget::pointerMoved, bar,
-                       [this, &control](int half) { model_.barPointer(control, half); });
+                       [this, &control](QPointF at) { model_.barPointer(control, at.x(), at.y()); });
       QObject::connect(bar, &ScrollBarWidget::released, bar, [this, &control] { model_.barReleased(control); });
       QObject::connect(bar, &ScrollBarWidget::wheeled, bar, [this, &control](int up, int right) { model_.wheel(control, up, right); });
       // A value from elsewhere (its menu, an assistive tool) goes by the rules too.
@@ -136,7 +138,7 @@ void QtForm::wire(QtControl& control) {
     case ControlKind::Timer:
       QObject::connect(static_cast<FormTimer*>(object), &QTimer::timeout, object, [this, &control] {
         static_cast<FormTimer*>(control.object)->keepPace(control.timer->intervalMs);
-        if (!QtRuntime::get().ticksHeld) model_.timerDue(control); // a test's held ticks: it ticks them itself
+        model_.timerDue(control); // under a test's held ticks the model delivers none: the test ticks them itself
       });
       break;
     default:

@@ -38,28 +38,13 @@ void ScrollBarWidget::showHeld(int shown, int held) {
   update();
 }
 
-// Over the negated range inside, the upper arrow and the page above the thumb step towards the
-// toolkit's minimum, which raises the value.
-int ScrollBarWidget::halfAt(const QPoint& position) const {
-  QStyleOptionSlider option;
-  initStyleOption(&option);
-  switch (style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, position, this)) {
-    case QStyle::SC_ScrollBarSubLine:
-    case QStyle::SC_ScrollBarSubPage: return 1;
-    case QStyle::SC_ScrollBarAddLine:
-    case QStyle::SC_ScrollBarAddPage: return -1;
-    default: return 0;
-  }
-}
-
 void ScrollBarWidget::mousePressEvent(QMouseEvent* event) {
-  const int half = event->button() == Qt::LeftButton ? halfAt(event->position().toPoint()) : 0;
-  if (half == 0) { // the thumb, or another button: the toolkit's, its value asked of the rules
+  if (event->button() != Qt::LeftButton) { // the toolkit's: its value asked of the rules
     QScrollBar::mousePressEvent(event);
     return;
   }
   event->accept();
-  emit halfPressed(half > 0);
+  emit pressedAt(event->position());
 }
 
 void ScrollBarWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -68,7 +53,7 @@ void ScrollBarWidget::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   event->accept();
-  emit pointerMoved(rect().contains(event->position().toPoint()) ? halfAt(event->position().toPoint()) : 0);
+  emit pointerMoved(event->position());
 }
 
 void ScrollBarWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -101,26 +86,18 @@ void ScrollBarWidget::paintEvent(QPaintEvent*) {
   style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
 }
 
-// The toolkit's menu, without "Scroll here" when there is no track to point into.
+// The toolkit's menu, without "Scroll here": there is no track to point into.
 void ScrollBarWidget::contextMenuEvent(QContextMenuEvent* event) {
-  auto* style = qobject_cast<ScrollBarStyle*>(this->style());
-  QStyleOptionSlider option;
-  initStyleOption(&option);
-  if (!style || !style->arrowsAlone(option, this)) {
-    QScrollBar::contextMenuEvent(event);
-    return;
-  }
   const auto text = [](const char* source) { return QCoreApplication::translate("QScrollBar", source); };
   QMenu menu(this);
-  const bool vertical = orientation() == Qt::Vertical;
-  QAction* toMinimum = menu.addAction(text(vertical ? "Top" : "Left edge"));
-  QAction* toMaximum = menu.addAction(text(vertical ? "Bottom" : "Right edge"));
+  QAction* toMinimum = menu.addAction(text("Top"));
+  QAction* toMaximum = menu.addAction(text("Bottom"));
   menu.addSeparator();
-  QAction* pageBack = menu.addAction(text(vertical ? "Page up" : "Page left"));
-  QAction* pageOn = menu.addAction(text(vertical ? "Page down" : "Page right"));
+  QAction* pageBack = menu.addAction(text("Page up"));
+  QAction* pageOn = menu.addAction(text("Page down"));
   menu.addSeparator();
-  QAction* stepBack = menu.addAction(text(vertical ? "Scroll up" : "Scroll left"));
-  QAction* stepOn = menu.addAction(text(vertical ? "Scroll down" : "Scroll right"));
+  QAction* stepBack = menu.addAction(text("Scroll up"));
+  QAction* stepOn = menu.addAction(text("Scroll down"));
   QAction* chosen = menu.exec(event->globalPos());
   if (chosen == toMinimum) triggerAction(SliderToMinimum);
   else if (chosen == toMaximum) triggerAction(SliderToMaximum);

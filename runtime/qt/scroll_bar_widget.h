@@ -9,10 +9,10 @@ namespace forms {
 // A vertical scroll bar whose lower end is its minimum: the upper arrow and the Up key raise the
 // value, like a spin box. Inside, the toolkit's bar runs over the negated range. It shows the value
 // and the held half that the form's rules keep (FormModel) and hands them its pointer's press,
-// moves and release and its wheel's turns; it steps and repeats nothing itself. A value set from
-// elsewhere (a dragged thumb, its menu, an assistive tool) is asked of the rules as valueAsked. A bar too
-// short for its thumb to move shows its two arrows alone, each half of its length, with no thumb
-// and no track, so that no drag can jump to an end. A dotted mark shows the focus.
+// moves and release, at their points, and its wheel's turns; it steps and repeats nothing itself,
+// and which half a point is on is the rules' too. A value set from elsewhere (its menu, an
+// assistive tool) is asked of the rules as valueAsked. It shows its two halves as two arrows
+// (ScrollBarStyle), with no thumb and no track. A dotted mark shows the focus.
 class ScrollBarWidget : public QScrollBar {
   Q_OBJECT
 
@@ -26,8 +26,10 @@ class ScrollBarWidget : public QScrollBar {
   void showHeld(int shown, int held);
 
  signals:
-  void halfPressed(bool upper);
-  void pointerMoved(int half); // while a half is held: the half under the pointer, 0 off both
+  // The left button pressed at a point, and the pointer moved to one while a half is held, in the
+  // bar's pixels (the layout's).
+  void pressedAt(QPointF at);
+  void pointerMoved(QPointF at);
   void released();
   void valueAsked(int layoutValue);
   void wheeled(int up, int right); // the wheel turned over it: 120 a notch, up and right positive
@@ -41,8 +43,6 @@ class ScrollBarWidget : public QScrollBar {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  int halfAt(const QPoint& position) const;
-
   bool showing_ = false;
   int shown_ = 0;
   int held_ = 0;

@@ -30,17 +30,21 @@
     if (running() && element && !takesFocus(element)) event.preventDefault();
   });
   // A half of the scroll bar held by the mouse, a finger or a pen steps it at once and then again
-  // until it lets go, wherever that is; the page's own gestures and focus stay out of it.
+  // until it lets go, wherever that is; the page's own gestures and focus stay out of it. The
+  // program is handed the pointer's point in the bar's layout pixels, whatever the window's scale,
+  // and decides which half it is on.
   document.addEventListener('pointerdown', (event) => {
     const element = controlOf(event.target);
     if (!running() || !element || !event.isPrimary || event.button !== 0 || !element.classList.contains('scroll-bar')) return;
     event.preventDefault();
-    const box = element.getBoundingClientRect();
-    const height = element.offsetHeight; // the layout's pixels, whatever the window's scale
-    const scale = height ? box.height / height : 1;
-    const upper = (event.clientY - box.top) / scale < Math.floor(height / 2) ? 1 : 0;
+    const height = element.offsetHeight; // the layout's pixels
+    const scale = height ? element.getBoundingClientRect().height / height : 1;
+    const point = (at) => {
+      const box = element.getBoundingClientRect();
+      return [(at.clientX - box.left) / scale, (at.clientY - box.top) / scale];
+    };
     const index = number(element), pointer = event.pointerId;
-    Module._forms_bar_press(index, upper);
+    Module._forms_bar_press(index, ...point(event));
     let held = true;
     const release = (ended) => {
       if (!held || ended.pointerId !== pointer) return;
@@ -53,10 +57,7 @@
     };
     // Off the held half its repeat pauses and it shows raised; back over it, it goes on.
     const moved = (move) => {
-      if (move.pointerId !== pointer) return;
-      const now = element.getBoundingClientRect();
-      const off = move.clientX < now.left || move.clientX >= now.right || move.clientY < now.top || move.clientY >= now.bottom;
-      Module._forms_bar_pointer(index, off ? 0 : (move.clientY - now.top) / scale < Math.floor(height / 2) ? 1 : -1);
+      if (move.pointerId === pointer) Module._forms_bar_pointer(index, ...point(move));
     };
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) element.addEventListener(type, release);
     element.addEventListener('pointermove', moved);
@@ -87,15 +88,18 @@
   // The presses of a mouse, a finger or a pen on a label, a frame, a button or an option are the
   // program's, which makes their clicks and double clicks: a press held until it is let go, over
   // the control or not (a button or an option shows pressed while the pointer is over it), or until
-  // the pointer is taken away. No system setting reaches the page: a double click's presses come
-  // within half a second and a few pixels, a finger's within its width.
+  // the pointer is taken away. No system setting of the double click reaches the page: the
+  // program's own for the pointer's kind holds (any that the browser does not name is taken for a
+  // finger).
+  const pointerKinds = {mouse: 0, pen: 1, touch: 2};
   const pressed = (element) => element.matches('.label, .frame, button, input.option');
   document.addEventListener('pointerdown', (event) => {
     const element = controlOf(event.target);
     if (!running() || !element || !event.isPrimary || event.button !== 0 || !pressed(element)) return;
     const index = number(element), pointer = event.pointerId;
-    const reach = event.pointerType === 'mouse' ? 4 : 24;
-    Module._forms_pointer_press(index, event.timeStamp, Math.round(event.clientX), Math.round(event.clientY), 500, reach);
+    const kind = pointerKinds[event.pointerType];
+    Module._forms_pointer_press(index, event.timeStamp, Math.round(event.clientX), Math.round(event.clientY),
+                                kind === undefined ? 2 : kind);
     const over = (at) => {
       const box = element.getBoundingClientRect();
       return at.clientX >= box.left && at.clientX < box.right && at.clientY >= box.top && at.clientY < box.bottom;

@@ -36,9 +36,12 @@ EMSCRIPTEN_KEEPALIVE void forms_press(int index) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_pointer_press(int index, double ms, int x, int y, double doubleMs, int reach) {
+// A label's or a frame's press at the event's time and place, by a mouse (0), a pen (1) or a finger
+// (2): no setting of the double click reaches the page, so it is the core's for that pointer.
+EMSCRIPTEN_KEEPALIVE void forms_pointer_press(int index, double ms, int x, int y, int pointer) {
   guarded([&] {
-    if (auto* form = window()) form->pointerPressed(index, ms, x, y, {doubleMs, reach, reach});
+    const auto kind = pointer == 0 ? forms::PointerKind::Mouse : pointer == 1 ? forms::PointerKind::Pen : forms::PointerKind::Finger;
+    if (auto* form = window()) form->pointerPressed(index, ms, x, y, forms::doubleClickWithoutSetting(kind));
     return 0;
   });
 }
@@ -81,9 +84,11 @@ EMSCRIPTEN_KEEPALIVE int forms_tab(int backwards) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_bar_press(int index, int upper) {
+// A bar's press, and where its pointer is while a half is held, at a point in the bar's layout
+// pixels from its top left corner.
+EMSCRIPTEN_KEEPALIVE void forms_bar_press(int index, double x, double y) {
   guarded([&] {
-    if (auto* form = window()) form->barPressed(index, upper != 0);
+    if (auto* form = window()) form->barPressed(index, x, y);
     return 0;
   });
 }
@@ -104,9 +109,9 @@ EMSCRIPTEN_KEEPALIVE void forms_bar_wheel(int index, int up, int right) {
   });
 }
 
-EMSCRIPTEN_KEEPALIVE void forms_bar_pointer(int index, int half) {
+EMSCRIPTEN_KEEPALIVE void forms_bar_pointer(int index, double x, double y) {
   guarded([&] {
-    if (auto* form = window()) form->barPointer(index, half);
+    if (auto* form = window()) form->barPointer(index, x, y);
     return 0;
   });
 }

@@ -8,6 +8,7 @@
 #include "runtime/core/font_faces.h"
 #include "runtime/core/layout_extent.h"
 #include "runtime/core/layout_order.h"
+#include "runtime/core/scroll_bar_halves.h"
 #include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 #include "runtime/core/units.h"
@@ -171,7 +172,7 @@ void WebForm::buildControl(WebControl& control) {
     }
     case ControlKind::VScrollBar: {
       page::create(id, "div", "", "control scroll-bar", control.index, containerId(control));
-      page::setStyle(id, common + "--half:" + px(height / 2) + ";--mark:" + focusMark(width - 4, height - 4, row.fore) + ";");
+      page::setStyle(id, common + "--half:" + px(barMiddle(height)) + ";--mark:" + focusMark(width - 4, height - 4, row.fore) + ";");
       // A spin button, which screen readers work in their focus mode, so that the arrow keys step
       // the diameter instead of moving the reading position (a scroll bar is left in browse mode).
       page::setAttribute(id, "role", "spinbutton");

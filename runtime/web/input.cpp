@@ -38,8 +38,8 @@ void WebForm::releaseHeld() { model_.releaseHeld(); }
 
 bool WebForm::tab(bool backwards) { return model_.tab(backwards); }
 
-void WebForm::barPressed(int index, bool upper) {
-  if (WebControl* bar = at(index)) model_.barPressed(*bar, upper);
+void WebForm::barPressed(int index, double x, double y) {
+  if (WebControl* bar = at(index)) model_.barPressed(*bar, x, y);
 }
 
 void WebForm::wheel(int index, int up, int right) {
@@ -53,8 +53,8 @@ void WebForm::barRepeatDue(int index, bool) {
 
 bool WebForm::repeatHeldBar() { return model_.repeatHeldBar(); }
 
-void WebForm::barPointer(int index, int half) {
-  if (WebControl* bar = at(index)) model_.barPointer(*bar, half);
+void WebForm::barPointer(int index, double x, double y) {
+  if (WebControl* bar = at(index)) model_.barPointer(*bar, x, y);
 }
 
 void WebForm::barReleased(int index) {

@@ -81,11 +81,12 @@ class WebForm : public FormView {
   // elsewhere): the control looks as it did, and nothing is clicked.
   void releaseHeld();
   bool tab(bool backwards); // Tab or Shift+Tab, round the chain
-  void barPressed(int index, bool upper);
+  // A bar's press, and where its pointer is while a half is held, at a point in its layout pixels.
+  void barPressed(int index, double x, double y);
   void wheel(int index, int up, int right); // the wheel over a bar, in 120ths of a notch, up and right positive
   void barRepeatDue(int index, bool upper); // the page's repeat timer of a held half, unless ticks are held
   bool repeatHeldBar(); // one step of the half held now, from a test; false when none is held
-  void barPointer(int index, int half); // where a held bar's pointer is: 1 upper half, -1 lower, 0 off it
+  void barPointer(int index, double x, double y);
   void barReleased(int index);
   void timerDue(int index);
 

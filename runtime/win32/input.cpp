@@ -4,7 +4,6 @@
 
 #include "runtime/win32/win32_form.h"
 
-#include "runtime/core/units.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/runtime.h"
 
@@ -191,7 +190,7 @@ LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, 
       SetCapture(window);
       control.captured = true;
       if (kind == ControlKind::VScrollBar) {
-        model_.barPressed(control, GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2));
+        model_.barPressed(control, GET_X_LPARAM(l) / scale_, GET_Y_LPARAM(l) / scale_); // in the layout's pixels
         return 0;
       }
       const DoubleClickReach reach{static_cast<double>(GetDoubleClickTime()), GetSystemMetrics(SM_CXDOUBLECLK) / 2,
@@ -203,8 +202,7 @@ LRESULT Win32Form::handleControl(Win32Control& control, UINT message, WPARAM w, 
     case WM_MOUSEMOVE:
       if (!control.captured) return 0;
       if (kind == ControlKind::VScrollBar) {
-        const int upper = inside(l) ? (GET_Y_LPARAM(l) < pixels(toPixels(control.row->height) / 2) ? 1 : -1) : 0;
-        model_.barPointer(control, upper);
+        model_.barPointer(control, GET_X_LPARAM(l) / scale_, GET_Y_LPARAM(l) / scale_);
       } else {
         model_.pointerMoved(control, inside(l));
       }

@@ -4,6 +4,7 @@
 
 #include "runtime/win32/win32_form.h"
 
+#include "runtime/core/scroll_bar_halves.h"
 #include "runtime/core/units.h"
 #include "runtime/win32/painter.h"
 #include "runtime/win32/parts.h"
@@ -347,7 +348,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
       break;
     }
     case ControlKind::VScrollBar: {
-      const int half = height / 2;
+      const int half = barMiddle(height);
       const struct {
         const char* name;
         int top, height;

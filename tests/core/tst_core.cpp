@@ -13,6 +13,7 @@
 #include "runtime/core/option_group.h"
 #include "runtime/core/portable_numbers.h"
 #include "runtime/core/program.h"
+#include "runtime/core/scroll_bar_halves.h"
 #include "runtime/core/spoken_text.h"
 #include "runtime/core/text_limit.h"
 #include "runtime/core/text_measure.h"
@@ -482,6 +483,23 @@ TEST(Keyboard, AScrollBarStaysInItsRangeAndOnlyANewValueIsAChange) {
   EXPECT_EQ(scrolled(range, 15, KeyAction::Click), std::nullopt);
 }
 
+// Every point on a bar is on one half, the middle row of an odd height and the middle of an even
+// one on the lower; a point beside, above or below it on none.
+TEST(ScrollBarHalves, WhichHalfAPointIsOn) {
+  const struct {
+    int width, height;
+    double x, y;
+    int half;
+  } cases[] = {
+      {17, 41, 8, 0, 1},     {17, 41, 0, 19.9, 1}, {17, 41, 16.9, 19, 1}, {17, 41, 8, 20, -1}, {17, 41, 8, 20.5, -1},
+      {17, 41, 8, 40.9, -1}, {17, 40, 8, 19.99, 1}, {17, 40, 8, 20, -1},  {17, 1, 8, 0.5, -1},  {17, 41, 8, 41, 0},
+      {17, 41, 8, -0.1, 0},  {17, 41, 17, 10, 0},   {17, 41, -1, 30, 0},
+  };
+  for (const auto& point : cases)
+    EXPECT_EQ(barHalfAt(point.width, point.height, point.x, point.y), point.half)
+        << point.width << " x " << point.height << " at " << point.x << ", " << point.y;
+}
+
 // The icon bits of the flags choose the icon; the buttons' bits and the others are not asked.
 TEST(MessageBox, TheFlagsIconBitsChooseItsIcon) {
   const std::pair<int, MessageIcon> cases[] = {
@@ -761,7 +779,7 @@ TEST(Model, InputByTheCoresRules) {
        "value Depth 6; change Depth 6; value Depth 10; change Depth 10; value Depth 0; change Depth 0"},
       {"a held half steps at once and again while held, not after its release",
        [](Bench& t) {
-         t.model.barPressed(t.at("Depth"), false);
+         t.model.barPressed(t.at("Depth"), 10, 75); // the lower half
          t.model.barRepeatDue(t.at("Depth"));
          t.model.barReleased(t.at("Depth"));
          t.model.barRepeatDue(t.at("Depth"));
@@ -771,16 +789,16 @@ TEST(Model, InputByTheCoresRules) {
        "change Depth 0; held Depth 0"},
       {"a held half pauses while the pointer is off it and goes on when it is back; let go, it rests",
        [](Bench& t) {
-         t.model.barPressed(t.at("Depth"), true);
-         t.model.barPointer(t.at("Depth"), -1); // onto the other half
+         t.model.barPressed(t.at("Depth"), 10, 25);
+         t.model.barPointer(t.at("Depth"), 10, 50); // onto the other half
          t.model.barRepeatDue(t.at("Depth"));
-         t.model.barPointer(t.at("Depth"), 0); // off the bar: still away
+         t.model.barPointer(t.at("Depth"), 20, 25); // off the bar beside it: still away
          EXPECT_TRUE(t.model.repeatHeldBar());
-         t.model.barPointer(t.at("Depth"), 1);
+         t.model.barPointer(t.at("Depth"), 0, 49.9);
          t.model.barRepeatDue(t.at("Depth"));
-         t.model.barPointer(t.at("Depth"), 0);
+         t.model.barPointer(t.at("Depth"), 10, -1);
          t.model.barReleased(t.at("Depth")); // the capture lost
-         t.model.barPointer(t.at("Depth"), 1);
+         t.model.barPointer(t.at("Depth"), 10, 25);
          t.model.barRepeatDue(t.at("Depth"));
        },
        "focus Depth; held Depth 1; value Depth 6; change Depth 6; repeat Depth 500/50; held Depth 1 away; "
@@ -808,7 +826,7 @@ TEST(Model, InputByTheCoresRules) {
       {"with the ticks held only the test's repeat steps a held half",
        [](Bench& t) {
          program().ticksHeld = true;
-         t.model.barPressed(t.at("Depth"), true);
+         t.model.barPressed(t.at("Depth"), 10, 25);
          t.model.barRepeatDue(t.at("Depth"));
          EXPECT_TRUE(t.model.repeatHeldBar());
        },
@@ -820,7 +838,7 @@ TEST(Model, InputByTheCoresRules) {
          program().deliver([] { throw RuntimeError("stop"); });
          EXPECT_FALSE(rulesTook(t.model.key(t.at("Go"), Key::Enter, false)));
          t.model.clicked(t.at("Left"));
-         t.model.barPressed(t.at("Depth"), true);
+         t.model.barPressed(t.at("Depth"), 10, 25);
          t.model.doubleClicked(t.at("Readout"));
        },
        ""},

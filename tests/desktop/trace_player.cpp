@@ -8,9 +8,10 @@
 //   wheel CONTROL NOTCHES | wheel-across CONTROL NOTCHES (left for negative ones)
 //   press CONTROL (an assistive tool's: the accessible press of a button, the toggle of an option) |
 //   hold up|down (the pointer's button held on a half of the diameter bar) | move upper|lower|off (the
-//   pointer, its button held, over a half of the bar or beside it) | down CONTROL (the pointer's
-//   button held on its middle) | away CONTROL | back CONTROL (the pointer, its button held, 20 pixels
-//   right of it or back on its middle) | release (let go where it is) |
+//   pointer, its button held, over a half of the bar or beside it) | arrow-at ROW, hold-at ROW, move-at ROW
+//   (the same on the bar's middle column, at its row of the layout's pixels) | down CONTROL (the
+//   pointer's button held on its middle) | away CONTROL | back CONTROL (the pointer, its button held,
+//   20 pixels right of it or back on its middle) | release (let go where it is) |
 //   repeat (one step of the held half's repeat) |
 //   fail N (the N-th property step from now fails) | box-ok | state -> D<tab>T<tab>Tim<tab>ball<tab>mark2<tab>selected<tab>visible<tab>bar<tab>
 //   Timer1<tab>Timer2<tab>focus<tab>box<tab>the display's selection while it has the focus (START END
@@ -126,8 +127,9 @@ int main(int argc, char** argv) {
     std::string answer = "ok";
     // The box in place of the message box returns at once; as the real one is modal, no input reaches
     // the window while it is "open" (a run-time error's report is such a box too).
-    static const std::set<std::string> kInput = {"click", "click-left", "double", "arrow", "key", "wheel", "wheel-across", "press",
-                                                 "hold", "move", "down", "away", "back", "release"};
+    static const std::set<std::string> kInput = {"click", "click-left", "double", "arrow", "arrow-at", "key", "wheel",
+                                                 "wheel-across", "press", "hold", "hold-at", "move", "move-at", "down",
+                                                 "away", "back", "release"};
     const bool open = boxOpen || !bench.errors.empty();
     if (failing && command != "state" && command != "fail") forms::testing::failPropertyStep(std::exchange(failing, 0));
     if (open && kInput.count(command)) {
@@ -169,8 +171,8 @@ int main(int argc, char** argv) {
       const QString action = argument.rfind("Option", 0) == 0 ? QAccessibleActionInterface::toggleAction()
                                                               : QAccessibleActionInterface::pressAction();
       actions->doAction(action);
-    } else if (command == "hold" || command == "move" || command == "down" || command == "away" || command == "back" ||
-               command == "release") {
+    } else if (command == "hold" || command == "move" || command == "arrow-at" || command == "hold-at" ||
+               command == "move-at" || command == "down" || command == "away" || command == "back" || command == "release") {
       // The widget that the press went to has the pointer's moves and its release, as the toolkit's
       // grab gives them; `at` is the pointer's place in it.
       static QWidget* held = nullptr;
@@ -178,9 +180,13 @@ int main(int argc, char** argv) {
       auto* bar = qobject_cast<QScrollBar*>(bench.widget("VScroll1"));
       const QPoint upper = scrollBarPart(bar, QStyle::SC_ScrollBarSubLine);
       const QPoint lower = scrollBarPart(bar, QStyle::SC_ScrollBarAddLine);
-      if (command == "hold") {
+      const bool atRow = command.size() > 3 && command.compare(command.size() - 3, 3, "-at") == 0;
+      const QPoint row = atRow ? QPoint(bar->width() / 2, std::stoi(argument)) : QPoint();
+      if (command == "arrow-at") {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, row);
+      } else if (command == "hold" || command == "hold-at") {
         held = bar;
-        at = argument == "up" ? upper : lower;
+        at = atRow ? row : argument == "up" ? upper : lower;
         QTest::mousePress(held, Qt::LeftButton, {}, at);
       } else if (command == "down") {
         const Hit target = hit(bench, argument);
@@ -190,8 +196,8 @@ int main(int argc, char** argv) {
       } else if (command == "release") {
         QTest::mouseRelease(held, Qt::LeftButton, {}, at);
       } else {
-        if (command == "move") {
-          at = argument == "upper" ? upper : argument == "lower" ? lower : QPoint(bar->width() + 20, upper.y());
+        if (command == "move" || command == "move-at") {
+          at = atRow ? row : argument == "upper" ? upper : argument == "lower" ? lower : QPoint(bar->width() + 20, upper.y());
         } else {
           QWidget* widget = bench.widget(argument);
           const QPoint there = command == "back" ? widget->rect().center() : QPoint(widget->width() + 20, widget->height() / 2);

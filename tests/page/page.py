@@ -128,6 +128,15 @@ look();
 """
 
 
+# A point on the middle column of the diameter bar, within its row arguments[0] of the layout's
+# pixels, in whole viewport pixels.
+BAR_ROW = """
+const bar = document.getElementById('VScroll1'), box = bar.getBoundingClientRect();
+const scale = box.height / bar.offsetHeight;
+return [Math.floor(box.left + box.width / 2), Math.ceil(box.top + arguments[0] * scale)];
+"""
+
+
 class Page:
     """One page of the bench in a browser tab."""
 
@@ -189,6 +198,10 @@ class Page:
         x, y = self.point("#" + name, dy)
         if beside:
             x = self.run(f"return Math.floor(document.getElementById('{name}').getBoundingClientRect().right) + {beside}")
+        self.move_pointer_to(x, y)
+
+    def move_pointer_to(self, x, y):
+        """The pointer moved to a point of the viewport, once the page has had the move."""
         self.run_async(MOVED_TO, -1, -1, 0)  # listening before the move
         self.browser.move(x, y)
         if not self.run_async(MOVED_TO, x, y, 5000):
@@ -198,6 +211,11 @@ class Page:
         """A click on the diameter bar's upper (raises) or lower (lowers) arrow."""
         height = self.run("return document.getElementById('VScroll1').getBoundingClientRect().height")
         self.click("VScroll1", -height // 4 if up else height // 4)
+
+    def bar_row(self, row):
+        """The viewport's point on the diameter bar's middle column and on its row `row` of the
+        layout's pixels, counted from its top."""
+        return self.run(BAR_ROW, row)
 
     def wheel(self, name, notches, across=False):
         """The wheel turned over the element's middle, a notch at a time: up for negative notches

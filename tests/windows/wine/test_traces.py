@@ -2,7 +2,8 @@
 """The desktop (tests/desktop/trace_player.cpp), the page in Chromium (or in Firefox or WebKit, by
 STOKES_BROWSER) and the Windows program under Wine, played the same scripts of user events
 and compared after every event. A script is written once, in neutral events: a click (press and
-release) or a double-click on a control, a click on an arrow of the diameter bar, a key, the wheel
+release) or a double-click on a control, a click on an arrow of the diameter bar or on a row of it,
+a half of it held and the pointer moved with it held, a key, the wheel
 over a control, a tick of a timer, the time of day held at a second, OK on the message box. Each
 backend plays it through its own input: the desktop by the toolkit's input events on the widget under
 the pointer (QTest), the page by the browser's input (DevTools), the program by
@@ -95,11 +96,18 @@ SCRIPTS = {
     "error_in_tick": [("clock", CLOCK), ("click", "Command1"), ("fail", 2), ("tick", "Timer2"), ("tick", "Timer1"),
                       ("click", "Command3"), ("key", "Tab"), ("arrow", True)],
     "error_in_click": [("clock", CLOCK), ("fail", 1), ("arrow", True), ("click", "Command1"), ("tick", "Timer2")],
-    # A half of the bar held: off it (on the other half, beside the bar) its repeat pauses, back on
-    # it it goes on; let go elsewhere, nothing is held.
-    "held_bar": [("clock", CLOCK), ("hold", True), ("move", "lower"), ("repeat",), ("move", "off"), ("repeat",),
-                 ("move", "upper"), ("repeat",), ("move", "off"), ("release",), ("repeat",),
-                 ("hold", False), ("move", "off"), ("repeat",), ("move", "lower"), ("repeat",), ("release",)],
+    # Which half a point of the bar is on (41 of the layout's pixels high: rows 0 to 19 the upper
+    # half, 20 to 40 the lower), clicked from 15 at the ends and beside the middle and set back each
+    # time, and held beside the middle: moved onto the upper half's last row it is away, onto the
+    # middle row back on the lower half. Then a half held: off it (on the other half, beside the
+    # bar) its repeat pauses, back on it it goes on; let go elsewhere, nothing is held.
+    "held_bar": [("clock", CLOCK), ("arrow", True)]
+                + [e for row in (0, 19, 20, 21, 40) for e in (("arrow-at", row), ("arrow", row >= 20))]
+                + [("arrow", True), ("hold-at", 21), ("move-at", 19), ("repeat",), ("move-at", 20), ("repeat",),
+                   ("release",)]
+                + [("hold", True), ("move", "lower"), ("repeat",), ("move", "off"), ("repeat",),
+                   ("move", "upper"), ("repeat",), ("move", "off"), ("release",), ("repeat",),
+                   ("hold", False), ("move", "off"), ("repeat",), ("move", "lower"), ("repeat",), ("release",)],
     # A button and an option held by the pointer: pressed over it, raised off it, pressed again back
     # on it; let go off it nothing is clicked, over it it is (an option is selected first).
     "pointer_press": [("clock", CLOCK), ("down", "Command1"), ("away", "Command1"), ("back", "Command1"),
@@ -162,7 +170,7 @@ class ClickPlaces:
             dx = self.BESIDE if self.last == (event[1], 0) else 0
             self.last = (event[1], dx)
             return dx
-        if event[0] in ("double", "arrow", "hold", "down", "box-ok"):  # a press elsewhere; the wheel and keys are none
+        if event[0] in ("double", "arrow", "arrow-at", "hold", "hold-at", "down", "box-ok"):  # a press elsewhere; the wheel and keys are none
             self.last = None
         return 0
 
@@ -206,6 +214,12 @@ class PageSide:
                 page.move_pointer("VScroll1", beside=20)
             else:
                 page.move_pointer("VScroll1", -height // 4 if event[1] == "upper" else height // 4)
+        elif kind == "arrow-at":
+            page.browser.click(*page.bar_row(event[1]))
+        elif kind == "hold-at":
+            page.browser.press(*page.bar_row(event[1]))
+        elif kind == "move-at":
+            page.move_pointer_to(*page.bar_row(event[1]))
         elif kind == "down":
             page.browser.press(*page.point("#" + event[1]))
         elif kind in ("away", "back"):
@@ -269,6 +283,13 @@ class ProgramSide:
             point = {"upper": (x + width // 2, y + height // 4), "lower": (x + width // 2, y + height - height // 4),
                      "off": (x + width + 20, y + height // 4)}[where]
             bench.xdotool("mousemove", *point, *(["mousedown", 1] if kind == "hold" else []))
+        elif kind in ("arrow-at", "hold-at", "move-at"):  # at 96 dpi: the layout's pixels are the screen's
+            x, y, width, _ = program.rect("VScroll1")
+            point = (x + width // 2, y + event[1])
+            if kind == "arrow-at":
+                program.click_at(*point)
+            else:
+                bench.xdotool("mousemove", *point, *(["mousedown", 1] if kind == "hold-at" else []))
         elif kind in ("down", "away", "back"):
             x, y, width, height = program.rect(event[1])
             bench.xdotool("mousemove", x + (width + 20 if kind == "away" else width // 2), y + height // 2,
@@ -330,6 +351,8 @@ class DesktopSide:
                    "key": lambda: f"key {event[1]}", "wheel": lambda: f"wheel {event[1]} {event[2]}",
                    "wheel-across": lambda: f"wheel-across {event[1]} {event[2]}",
                    "press": lambda: f"press {event[1]}", "hold": lambda: "hold " + ("up" if event[1] else "down"),
+                   "arrow-at": lambda: f"arrow-at {event[1]}", "hold-at": lambda: f"hold-at {event[1]}",
+                   "move-at": lambda: f"move-at {event[1]}",
                    "move": lambda: f"move {event[1]}", "fail": lambda: f"fail {event[1]}", "release": lambda: "release", "repeat": lambda: "repeat",
                    "down": lambda: f"down {event[1]}", "away": lambda: f"away {event[1]}", "back": lambda: f"back {event[1]}",
                    "box-ok": lambda: "box-ok"}[kind]()
