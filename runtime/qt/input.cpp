@@ -18,7 +18,6 @@
 #include <QStyleHints>
 #include <QTimer>
 
-
 namespace forms {
 
 FormInput::FormInput(QtForm& form) : form_(form) {}
