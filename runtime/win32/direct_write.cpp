@@ -250,7 +250,7 @@ bool DirectWrite::draw(HDC dc, IDWriteFontFace* face, float em, double x, int ba
                 static_cast<FLOAT>(x - left), above, colour};
   if (impl_->pictures == Impl::Pictures::Untried)
     impl_->pictures = impl_->picturesAreTheSystems(face, em) ? Impl::Pictures::Same : Impl::Pictures::Different;
-  if (impl_->pictures == Impl::Pictures::Same && impl_->drawFromPictures(dc, run)) return true;
+  if (putTogether_ && impl_->pictures == Impl::Pictures::Same && impl_->drawFromPictures(dc, run)) return true;
   return impl_->drawBySystem(dc, run);
 }
 

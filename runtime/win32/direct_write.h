@@ -39,11 +39,14 @@ class DirectWrite {
   // Whether the lines drawn are put together from each glyph's picture, rasterized once (where they
   // are then the same pixels as DirectWrite's own), rather than drawn by DirectWrite one by one.
   bool linesFromGlyphPictures() const;
+  // Off: DirectWrite draws every line itself (a check compares the two).
+  void putLinesTogether(bool on) { putTogether_ = on; }
 
  private:
   DirectWrite() = default;
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  bool putTogether_ = true;
 };
 
 } // namespace forms
