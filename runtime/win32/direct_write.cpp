@@ -166,7 +166,12 @@ struct DirectWrite::Impl {
   // them gives the pixels that DirectWrite draws itself (decided at the first line drawn).
   std::map<std::tuple<IDWriteFontFace*, float, UINT16>, GlyphPicture> glyphs;
   enum class Pictures { Untried, Same, Different } pictures = Pictures::Untried;
-  Pixels line, rasterized; // the pixels under a line; a glyph as DirectWrite drew it
+  Pixels line, rasterized; // the pixels under a line's ink; a glyph as DirectWrite drew it
+  struct Placed {
+    const GlyphPicture* glyph;
+    int left, top; // in the line's pixels
+  };
+  std::vector<Placed> placed;
   std::vector<BYTE> coverage;
 
   bool reserveTarget(HDC dc, int width, int height);
@@ -327,28 +332,42 @@ const GlyphPicture* DirectWrite::Impl::picture(HDC dc, IDWriteFontFace* face, fl
 // The line put together from the glyphs' pictures, each at the whole pixel of its origin (where
 // Wine's DirectWrite puts it), and blended as DirectWrite blends it.
 bool DirectWrite::Impl::drawFromPictures(HDC dc, const Run& run) {
-  const int width = run.width(), height = run.height();
-  coverage.assign(static_cast<std::size_t>(width) * height * 3, 0);
+  // The glyphs' places, and the box of their ink within the line's pixels: only those change.
+  placed.clear();
+  RECT ink{run.width(), run.height(), 0, 0};
   float pen = run.x;
   for (UINT32 i = 0; i < run.count; ++i) {
     const GlyphPicture* glyph = picture(dc, run.face, run.em, run.glyphs[i]);
     if (!glyph) return false;
-    const int originX = static_cast<int>(pen);
+    const int left = static_cast<int>(pen) + glyph->left, top = run.above + glyph->top;
     pen += run.advances[i];
-    for (int row = 0; row < glyph->height; ++row) {
-      const int y = run.above + glyph->top + row;
+    if (glyph->width == 0) continue;
+    placed.push_back({glyph, left, top});
+    ink = {std::min<LONG>(ink.left, left), std::min<LONG>(ink.top, top), std::max<LONG>(ink.right, left + glyph->width),
+           std::max<LONG>(ink.bottom, top + glyph->height)};
+  }
+  ink = {std::max<LONG>(ink.left, 0), std::max<LONG>(ink.top, 0), std::min<LONG>(ink.right, run.width()),
+         std::min<LONG>(ink.bottom, run.height())};
+  if (ink.right <= ink.left || ink.bottom <= ink.top) return true;
+  const int width = ink.right - ink.left, height = ink.bottom - ink.top;
+  coverage.assign(static_cast<std::size_t>(width) * height * 3, 0);
+  for (const Placed& at : placed) {
+    const GlyphPicture& glyph = *at.glyph;
+    for (int row = 0; row < glyph.height; ++row) {
+      const int y = at.top + row - ink.top;
       if (y < 0 || y >= height) continue;
-      for (int column = 0; column < glyph->width; ++column) {
-        const int x = originX + glyph->left + column;
+      for (int column = 0; column < glyph.width; ++column) {
+        const int x = at.left + column - ink.left;
         if (x < 0 || x >= width) continue;
-        const BYTE* from = &glyph->coverage[(static_cast<std::size_t>(row) * glyph->width + column) * 3];
+        const BYTE* from = &glyph.coverage[(static_cast<std::size_t>(row) * glyph.width + column) * 3];
         BYTE* to = &coverage[(static_cast<std::size_t>(y) * width + x) * 3];
         for (int channel = 0; channel < 3; ++channel) to[channel] |= from[channel];
       }
     }
   }
   if (!line.reserve(width, height)) return false;
-  BitBlt(line.dc(), 0, 0, width, height, dc, run.under.left, run.under.top, SRCCOPY);
+  const int left = run.under.left + ink.left, top = run.under.top + ink.top;
+  BitBlt(line.dc(), 0, 0, width, height, dc, left, top, SRCCOPY);
   GdiFlush();
   const unsigned red = GetRValue(run.colour), green = GetGValue(run.colour), blue = GetBValue(run.colour);
   for (int y = 0; y < height; ++y) {
@@ -362,7 +381,7 @@ bool DirectWrite::Impl::drawFromPictures(HDC dc, const Run& run) {
                   blended(back & 0xFF, blue, covered[2]);
     }
   }
-  BitBlt(dc, run.under.left, run.under.top, width, height, line.dc(), 0, 0, SRCCOPY);
+  BitBlt(dc, left, top, width, height, line.dc(), 0, 0, SRCCOPY);
   return true;
 }
 
