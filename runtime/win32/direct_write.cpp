@@ -148,9 +148,11 @@ struct GlyphPicture {
 };
 
 // Blended as Wine's DirectWrite blends a glyph run on a bitmap: each channel from the background to
-// the text's colour by its coverage, rounded to the nearest.
+// the text's colour by its coverage, rounded to the nearest (the division by 255 without a divide:
+// exact up to 65 534, above the largest sum).
 BYTE blended(unsigned back, unsigned text, unsigned coverage) {
-  return static_cast<BYTE>((text * coverage + back * (255 - coverage) + 127) / 255);
+  const unsigned sum = text * coverage + back * (255 - coverage) + 127;
+  return static_cast<BYTE>((sum + 1 + (sum >> 8)) >> 8);
 }
 
 } // namespace
