@@ -99,16 +99,25 @@ HFONT Fonts::font(const FontSpec& wanted, double scale) {
   return font;
 }
 
+IDWriteFontFace* Fonts::face(const FontSpec& wanted) {
+  DirectWrite* directWrite = DirectWrite::get();
+  if (!directWrite || family_.empty()) return nullptr;
+  const int weight = wanted.weight >= 700 ? 700 : 400;
+  for (const Embedded& file : files_)
+    if ((file.weight >= 700 ? 700 : 400) == weight) return directWrite->face(file.data, file.size);
+  return nullptr;
+}
+
 TextFont Fonts::textFont(const FontSpec& wanted, double scale) {
   const HFONT gdi = font(wanted, scale);
-  DirectWrite* directWrite = DirectWrite::get();
-  if (!directWrite || family_.empty()) return {gdi};
-  const int weight = wanted.weight >= 700 ? 700 : 400;
-  for (const Embedded& file : files_) {
-    if ((file.weight >= 700 ? 700 : 400) != weight) continue;
-    return {gdi, directWrite->face(file.data, file.size), static_cast<float>(std::lround(fontPixels(wanted.points) * scale))};
-  }
-  return {gdi};
+  if (const auto made = textFonts_.find(gdi); made != textFonts_.end()) return made->second;
+  HDC dc = measuring();
+  SelectObject(dc, gdi);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  TextFont made{gdi, face(wanted), 0, metrics.tmAscent, metrics.tmDescent};
+  if (made.face) made.em = static_cast<float>(std::lround(fontPixels(wanted.points) * scale));
+  return textFonts_.emplace(gdi, made).first->second;
 }
 
 HDC Fonts::measuring() {
@@ -130,26 +139,39 @@ HFONT Fonts::design(const FontSpec& wanted) {
   return font(wanted, static_cast<double>(kEmSquare) / fontPixels(wanted.points));
 }
 
-double Fonts::width(const FontSpec& wanted, std::wstring_view text) {
-  if (text.empty()) return 0;
+std::vector<int> Fonts::designEnds(const FontSpec& wanted, std::wstring_view text, int& unitsPerEm) {
+  std::vector<int> ends;
+  if (const DirectWrite* directWrite = DirectWrite::get();
+      directWrite && directWrite->designAdvances(face(wanted), text, ends, unitsPerEm)) {
+    for (std::size_t i = 1; i < ends.size(); ++i) ends[i] += ends[i - 1];
+    return ends;
+  }
+  ends.resize(text.size());
   HDC dc = measuring();
   SelectObject(dc, design(wanted));
   SIZE size{};
-  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-  return size.cx * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
+  GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, ends.data(), &size);
+  unitsPerEm = kEmSquare;
+  return ends;
+}
+
+double Fonts::width(const FontSpec& wanted, std::wstring_view text) {
+  return text.empty() ? 0 : measured(wanted, text).back();
 }
 
 std::vector<double> Fonts::ends(const FontSpec& wanted, std::wstring_view text) {
-  std::vector<int> extents(text.size());
+  return text.empty() ? std::vector<double>() : measured(wanted, text);
+}
+
+const std::vector<double>& Fonts::measured(const FontSpec& wanted, std::wstring_view text) {
+  auto key = std::make_pair(design(wanted), std::wstring(text));
+  if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
+  if (measured_.size() >= 4096) measured_.clear();
+  int unitsPerEm = kEmSquare;
+  const std::vector<int> units = designEnds(wanted, text, unitsPerEm);
   std::vector<double> ends(text.size());
-  if (text.empty()) return ends;
-  HDC dc = measuring();
-  SelectObject(dc, design(wanted));
-  SIZE size{};
-  GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(), &size);
-  for (std::size_t i = 0; i < text.size(); ++i)
-    ends[i] = extents[i] * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
-  return ends;
+  for (std::size_t i = 0; i < text.size(); ++i) ends[i] = units[i] * static_cast<double>(fontPixels(wanted.points)) / unitsPerEm;
+  return measured_.emplace(std::move(key), std::move(ends)).first->second;
 }
 
 Fonts::Ink Fonts::ink(const FontSpec& wanted, std::wstring_view text) {

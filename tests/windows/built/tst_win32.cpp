@@ -1,7 +1,9 @@
 // The Windows backend's own parts that need no window: the pixels its painter puts down at one and
-// two device pixels a pixel, the names of its resources, the family read from a font file's name
-// table, and the texts' conversion between UTF-8 and UTF-16. Built for Windows, run under Wine.
+// two device pixels a pixel, its lines of text put together from glyphs rasterized once, the names of
+// its resources, the family read from a font file's name table, and the texts' conversion between
+// UTF-8 and UTF-16. Built for Windows, run under Wine.
 
+#include "runtime/win32/direct_write.h"
 #include "runtime/win32/fonts.h"
 #include "runtime/win32/painter.h"
 #include "runtime/win32/text.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,14 +24,14 @@ constexpr Colour kBack = 0xFFFFFF, kInk = 0x0000FF;
 // A device context on a white 32-bit picture whose pixels the test reads.
 class Canvas {
  public:
-  Canvas(int width, int height) : width_(width) {
+  Canvas(int width, int height, Colour back = kBack) : width_(width), height_(height) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels_), nullptr, 0);
     old_ = SelectObject(dc_, bitmap_);
     const RECT all{0, 0, width, height};
-    SetDCBrushColor(dc_, kBack);
+    SetDCBrushColor(dc_, back);
     FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   }
   ~Canvas() {
@@ -40,9 +44,13 @@ class Canvas {
     GdiFlush();
     return (pixels_[y * width_ + x] & 0xFFFFFFu) == 0xFF0000u; // 0x00RRGGBB of kInk, pure red
   }
+  std::vector<std::uint32_t> pixels() const {
+    GdiFlush();
+    return {pixels_, pixels_ + width_ * height_};
+  }
 
  private:
-  int width_;
+  int width_, height_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;
@@ -100,6 +108,87 @@ TEST(Painter, WithoutTextNothingIsDrawnAndAllElseIs) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) EXPECT_FALSE(canvas.inked(x, y)) << x << "," << y;
   EXPECT_TRUE(canvas.inked(31, 11));
+}
+
+// The embedded font's file, read once for the checks of its text.
+const std::vector<char>& fontFile() {
+  static const std::vector<char> font = [] {
+    std::ifstream file(STOKES_FONT_FILE, std::ios::binary);
+    return std::vector<char>{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }();
+  return font;
+}
+
+// Texts are measured by the font's design advances, which are what GDI measures at the em square
+// (2048 pixels, where hinting rounds no advance): for every character of the font.
+TEST(DirectWrite, DesignAdvancesAreGdisAtTheEmSquare) {
+  DirectWrite* directWrite = DirectWrite::get();
+  ASSERT_NE(directWrite, nullptr);
+  const std::vector<char>& font = fontFile();
+  ASSERT_FALSE(font.empty()) << STOKES_FONT_FILE;
+  DWORD count = 0;
+  HANDLE added = AddFontMemResourceEx(const_cast<char*>(font.data()), static_cast<DWORD>(font.size()), nullptr, &count);
+  ASSERT_NE(added, nullptr);
+  HFONT gdi = CreateFontW(-2048, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Liberation Sans");
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, gdi);
+  IDWriteFontFace* face = directWrite->face(font.data(), font.size());
+  int compared = 0;
+  for (wchar_t c = 0x20; c < 0x2200; ++c) {
+    const std::wstring text(1, c);
+    std::vector<int> advances;
+    int unitsPerEm = 0;
+    if (!directWrite->designAdvances(face, text, advances, unitsPerEm)) continue; // not in the font
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), 1, &size);
+    EXPECT_EQ(unitsPerEm, 2048);
+    EXPECT_EQ(advances.at(0), size.cx) << "U+" << std::hex << static_cast<int>(c);
+    ++compared;
+  }
+  EXPECT_GT(compared, 600);
+  std::vector<int> advances;
+  int unitsPerEm = 0;
+  EXPECT_FALSE(directWrite->designAdvances(face, L"a\x4E2D", advances, unitsPerEm)); // a character it lacks
+  DeleteDC(dc);
+  DeleteObject(gdi);
+  RemoveFontMemResourceEx(added);
+}
+
+// Where DirectWrite places each glyph at a whole pixel and blends without a gamma, as Wine's does,
+// a line put together from the glyphs' pictures is the line that it draws itself, to the pixel: at
+// every size and fraction of a pixel, in every colour on every background, where the glyphs overlap.
+TEST(DirectWrite, ALinePutTogetherFromGlyphPicturesIsTheLineItDraws) {
+  DirectWrite* directWrite = DirectWrite::get();
+  ASSERT_NE(directWrite, nullptr);
+  const std::vector<char>& font = fontFile();
+  ASSERT_FALSE(font.empty()) << STOKES_FONT_FILE;
+  IDWriteFontFace* face = directWrite->face(font.data(), font.size());
+  ASSERT_NE(face, nullptr);
+  const std::wstring texts[] = {L"МЕТОД СТОКСА", L"999,1015625", L"ВЫБЕРИТЕ Жж", L"fi Wg jy"};
+  const struct {
+    Colour ink, back;
+  } colours[] = {{0x000000, 0xF0F0F0}, {0x0000FF, 0xFFFFFF}, {0xFFFFFF, 0x603020}, {0x40C080, 0x80FF00}};
+  const int canvasWidth = 400, canvasHeight = 60;
+  for (const float em : {11.0f, 13.0f, 15.0f, 22.0f, 27.0f}) {
+    for (const std::wstring& text : texts) {
+      std::vector<float> advances;
+      for (std::size_t i = 0; i < text.size(); ++i) advances.push_back(em * (0.3f + 0.07f * static_cast<float>(i % 7)));
+      for (const double x : {8.0, 8.25, 8.5, 9.37, 10.8125}) {
+        const auto& colour = colours[advances.size() % 4];
+        std::vector<std::uint32_t> drawn[2];
+        for (const bool together : {true, false}) {
+          Canvas canvas(canvasWidth, canvasHeight, colour.back);
+          directWrite->putLinesTogether(together);
+          EXPECT_TRUE(directWrite->draw(canvas.dc(), face, em, x, 40, text, advances, 30, 15, colour.ink));
+          drawn[together] = canvas.pixels();
+        }
+        directWrite->putLinesTogether(true);
+        EXPECT_TRUE(drawn[1] == drawn[0]) << "em " << em << ", x " << x << ", text " << text.size() << " characters";
+      }
+    }
+  }
+  EXPECT_TRUE(directWrite->linesFromGlyphPictures());
 }
 
 TEST(Fonts, AnEmbeddedFileIsFoundByItsNameInCapitalsWithUnderscores) {
