@@ -107,7 +107,9 @@ class Win32Form : public FormView {
  private:
   void createWindow(Win32Control& control);
   RECT placeOf(const Win32Control& control) const;
+  RECT restoredFrame() const;
   void place(bool moved); // every window at the scale
+  void positionChanging(WINDOWPOS& position) const;
   void applyAccessibility();
   void rescale(UINT dpi, const RECT& suggested);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);

@@ -24,6 +24,7 @@ namespace {
 Win32Form* shownForm = nullptr;
 
 constexpr wchar_t kWindowClass[] = L"FormsWindow";
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 void registerWindowClass() {
   static bool registered = false;
@@ -52,11 +53,19 @@ Win32Form::Win32Form(const FormLayout& layout) : layout_(layout), model_(layout,
   Win32Runtime& runtime = Win32Runtime::get();
   fonts_.registerEmbedded(layout);
   registerWindowClass();
-  window_ = CreateWindowExW(0, kWindowClass, toWide(layout.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  if (!window_) throw std::runtime_error("the window could not be made");
+  // Made at its size restored, at the system's DPI, which is the monitor's where it comes up but
+  // where the monitor's setting changed since the user logged on.
   const Dpi& dpi = Dpi::get();
-  scale_ = dpi.ofWindow(window_) / 96.0;
+  scale_ = dpi.ofSystem() / 96.0;
+  RECT frame = restoredFrame();
+  window_ = CreateWindowExW(0, kWindowClass, toWide(layout.caption).c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            frame.right, frame.bottom, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) throw std::runtime_error("the window could not be made");
+  if (const double scale = dpi.ofWindow(window_) / 96.0; scale != scale_) {
+    scale_ = scale;
+    frame = restoredFrame();
+    SetWindowPos(window_, nullptr, 0, 0, frame.right, frame.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (!layout.icon.empty()) {
     const std::wstring icon = resourceName(layout.icon);
     for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
@@ -197,15 +206,18 @@ RECT Win32Form::placeOf(const Win32Control& control) const {
   return {pixels(left), pixels(top), pixels(left + toPixels(row.width)), pixels(top + toPixels(row.height))};
 }
 
-// Every window at its place (moved: at a new scale) and in its font at the scale, and stacked back
-// to front.
-void Win32Form::place(bool moved) {
-  const UINT dpi = static_cast<UINT>(std::lround(96 * scale_));
+// The window's frame restored: the layout's client area at the scale, its top left corner at the
+// origin.
+RECT Win32Form::restoredFrame() const {
   RECT frame{0, 0, pixels(toPixels(layout_.clientWidth)), pixels(toPixels(layout_.clientHeight))};
-  Dpi::get().adjustWindowRect(frame, WS_OVERLAPPEDWINDOW, 0, dpi);
-  if (!IsZoomed(window_))
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Dpi::get().adjustWindowRect(frame, kWindowStyle, 0, static_cast<UINT>(std::lround(96 * scale_)));
+  OffsetRect(&frame, -frame.left, -frame.top);
+  return frame;
+}
+
+// Every control's window at its place (moved: at a new scale) and in its font at the scale, and
+// stacked back to front.
+void Win32Form::place(bool moved) {
   for (const auto& state : model_.all()) {
     auto* control = static_cast<Win32Control*>(state.get());
     if (!control->window) continue;
@@ -278,12 +290,26 @@ void Win32Form::show() {
   UpdateWindow(window_);
 }
 
+// A move or size of the window about to be made. Maximized, it is not sized to its restored size
+// without being restored: a window manager that maps the window at that size before it maximizes
+// it as asked (Openbox does) tells Wine of the size in between, and Wine would size the window to
+// it and back again, each time drawn whole into a new picture of the window (4 MB at 1280 x 781,
+// one of which stayed with the program).
+void Win32Form::positionChanging(WINDOWPOS& position) const {
+  if ((position.flags & SWP_NOSIZE) || !IsZoomed(window_)) return;
+  const RECT restored = restoredFrame();
+  if (position.cx == restored.right && position.cy == restored.bottom) position.flags |= SWP_NOSIZE | SWP_NOMOVE;
+}
+
 // At another DPI (the window moved to another monitor, or the monitor's setting changed): the
 // window where the system suggests, every caption broken anew and every window at the new scale.
 void Win32Form::rescale(UINT dpi, const RECT& suggested) {
   scale_ = dpi / 96.0;
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Restored, it takes the layout's size at the new scale; maximized, the system's.
+  const RECT restored = restoredFrame();
+  const bool zoomed = IsZoomed(window_);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, zoomed ? suggested.right - suggested.left : restored.right,
+               zoomed ? suggested.bottom - suggested.top : restored.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& control : model_.all())
     if (control->kind == ControlKind::Label) showCaption(*control);
   place(true);
