@@ -124,7 +124,7 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l) {
 }
 
 LRESULT CALLBACK Win32Form::controlProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  auto* control = reinterpret_cast<Win32Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  Win32Control* control = controlOf(window);
   return control->form->handleControl(*control, message, w, l);
 }
 
