@@ -101,14 +101,21 @@ HFONT Fonts::font(const FontSpec& wanted, double scale) {
 
 TextFont Fonts::textFont(const FontSpec& wanted, double scale) {
   const HFONT gdi = font(wanted, scale);
+  if (const auto made = textFonts_.find(gdi); made != textFonts_.end()) return made->second;
+  HDC dc = measuring();
+  SelectObject(dc, gdi);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  TextFont made{gdi, nullptr, 0, metrics.tmAscent, metrics.tmDescent};
   DirectWrite* directWrite = DirectWrite::get();
-  if (!directWrite || family_.empty()) return {gdi};
   const int weight = wanted.weight >= 700 ? 700 : 400;
   for (const Embedded& file : files_) {
-    if ((file.weight >= 700 ? 700 : 400) != weight) continue;
-    return {gdi, directWrite->face(file.data, file.size), static_cast<float>(std::lround(fontPixels(wanted.points) * scale))};
+    if (!directWrite || family_.empty() || (file.weight >= 700 ? 700 : 400) != weight) continue;
+    made.face = directWrite->face(file.data, file.size);
+    made.em = static_cast<float>(std::lround(fontPixels(wanted.points) * scale));
+    break;
   }
-  return {gdi};
+  return textFonts_.emplace(gdi, made).first->second;
 }
 
 HDC Fonts::measuring() {
@@ -130,26 +137,43 @@ HFONT Fonts::design(const FontSpec& wanted) {
   return font(wanted, static_cast<double>(kEmSquare) / fontPixels(wanted.points));
 }
 
+Fonts::Measured& Fonts::measured(HFONT design, std::wstring_view text) {
+  const auto key = std::make_pair(design, std::wstring(text));
+  if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
+  if (measured_.size() >= 4096) measured_.clear();
+  return measured_[key];
+}
+
 double Fonts::width(const FontSpec& wanted, std::wstring_view text) {
   if (text.empty()) return 0;
-  HDC dc = measuring();
-  SelectObject(dc, design(wanted));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-  return size.cx * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
+  const HFONT font = design(wanted);
+  Measured& measured = this->measured(font, text);
+  if (!measured.width) {
+    HDC dc = measuring();
+    SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    measured.width = size.cx * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
+  }
+  return *measured.width;
 }
 
 std::vector<double> Fonts::ends(const FontSpec& wanted, std::wstring_view text) {
-  std::vector<int> extents(text.size());
-  std::vector<double> ends(text.size());
-  if (text.empty()) return ends;
-  HDC dc = measuring();
-  SelectObject(dc, design(wanted));
-  SIZE size{};
-  GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(), &size);
-  for (std::size_t i = 0; i < text.size(); ++i)
-    ends[i] = extents[i] * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
-  return ends;
+  if (text.empty()) return {};
+  const HFONT font = design(wanted);
+  Measured& measured = this->measured(font, text);
+  if (!measured.ends) {
+    std::vector<int> extents(text.size());
+    std::vector<double> ends(text.size());
+    HDC dc = measuring();
+    SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(), &size);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      ends[i] = extents[i] * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
+    measured.ends = std::move(ends);
+  }
+  return *measured.ends;
 }
 
 Fonts::Ink Fonts::ink(const FontSpec& wanted, std::wstring_view text) {

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -60,6 +61,13 @@ class Fonts {
  private:
   HDC measuring();
   HFONT design(const FontSpec& wanted); // the font at its em square, where advances are not rounded
+  // A text's width and its characters' ends, each measured once (the display's figures change at
+  // every tick of a stopwatch: the texts kept are let go at a bound).
+  struct Measured {
+    std::optional<double> width;
+    std::optional<std::vector<double>> ends;
+  };
+  Measured& measured(HFONT design, std::wstring_view text);
   struct Embedded {
     const void* data;
     std::size_t size;
@@ -68,6 +76,8 @@ class Fonts {
   std::vector<Embedded> files_;
   std::wstring family_; // the embedded family, or empty
   std::map<std::tuple<std::string, int, int>, HFONT> made_; // family, weight, size in device pixels
+  std::map<HFONT, TextFont> textFonts_;
+  std::map<std::pair<HFONT, std::wstring>, Measured> measured_;
   HDC measuring_ = nullptr;
 };
 

@@ -104,16 +104,12 @@ void Painter::text(const TextFont& font, double left, double top, std::wstring_v
   if (!withText_ || text.empty()) return;
   if (font.face) {
     // DirectWrite, at the design places themselves, on the baseline of GDI's font at this size.
-    HGDIOBJ before = SelectObject(dc_, font.gdi);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc_, &metrics);
-    SelectObject(dc_, before);
     std::vector<float> advances(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
       advances[i] = static_cast<float>((ends[i] - (i == 0 ? 0.0 : ends[i - 1])) * scale_);
     if (DirectWrite* directWrite = DirectWrite::get();
-        directWrite && directWrite->draw(dc_, font.face, font.em, left * scale_, device(top) + metrics.tmAscent, text, advances,
-                                         metrics.tmAscent + 2, metrics.tmDescent + 2, colour))
+        directWrite && directWrite->draw(dc_, font.face, font.em, left * scale_, device(top) + font.ascent, text, advances,
+                                         font.ascent + 2, font.descent + 2, colour))
       return;
   }
   std::vector<INT> advances(text.size());

@@ -16,12 +16,14 @@ struct IDWriteFontFace;
 namespace forms {
 
 // A font to draw a text in: GDI's, and the same font file's DirectWrite face at its size in device
-// pixels where DirectWrite draws it.
+// pixels where DirectWrite draws it, on the baseline of GDI's font (its ascent and descent).
 struct TextFont {
-  TextFont(HFONT gdi, IDWriteFontFace* face = nullptr, float em = 0) : gdi(gdi), face(face), em(em) {}
+  TextFont(HFONT gdi, IDWriteFontFace* face = nullptr, float em = 0, int ascent = 0, int descent = 0)
+      : gdi(gdi), face(face), em(em), ascent(ascent), descent(descent) {}
   HFONT gdi;
   IDWriteFontFace* face;
   float em;
+  int ascent, descent; // device pixels
 };
 
 class Painter {

@@ -2,6 +2,7 @@
 // (stokes-bench-testing.exe): commands read from standard input, one a line, each answered on
 // standard output by one line. See README-tests.txt for the commands.
 
+#include "runtime/win32/direct_write.h"
 #include "runtime/win32/dpi.h"
 #include "runtime/win32/messages.h"
 #include "runtime/win32/runtime.h"
@@ -210,6 +211,10 @@ void run(Win32Form& form, const std::string& line) {
                  std::to_string(version.dwBuildNumber));
   }
   if (command == "text-drawing") return reply(form.textByDirectWrite() ? "directwrite" : "gdi");
+  if (command == "glyph-pictures") {
+    const DirectWrite* directWrite = DirectWrite::get();
+    return reply(directWrite && directWrite->linesFromGlyphPictures() ? "kept" : "system");
+  }
   if (command == "resolution") return reply(runtime.timerResolutionRaised() ? "raised" : "system");
   if (command == "repeat-bar") return reply(form.model().repeatHeldBar() ? "ok" : "no");
   if (command == "box") return reply(openBox());

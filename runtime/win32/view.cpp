@@ -76,11 +76,13 @@ void Win32Form::showTop(ControlState& state, float before) {
     SetWindowPos(shape.window, nullptr, pixels(box.left), pixels(box.top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOREDRAW);
   }
-  // Its old place and its new one, and nothing else (the labels beneath it draw it too).
+  // Its old place and its new one, and nothing else (the labels beneath it draw it too), drawn at
+  // once: the windows there one after the other, without a wait for messages before each (under
+  // Wine each wait asks the server and the X server for events).
   for (const float top : {before, shape.top}) {
     const int y = toPixels(top) - overhang;
     RECT area{pixels(left) - 1, pixels(y) - 1, pixels(left + width) + 1, pixels(y + height) + 1};
-    RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | (top == shape.top ? RDW_UPDATENOW : 0));
   }
 }
 

@@ -1,7 +1,9 @@
 // The Windows backend's own parts that need no window: the pixels its painter puts down at one and
-// two device pixels a pixel, the names of its resources, the family read from a font file's name
-// table, and the texts' conversion between UTF-8 and UTF-16. Built for Windows, run under Wine.
+// two device pixels a pixel, its lines of text put together from glyphs rasterized once, the names of
+// its resources, the family read from a font file's name table, and the texts' conversion between
+// UTF-8 and UTF-16. Built for Windows, run under Wine.
 
+#include "runtime/win32/direct_write.h"
 #include "runtime/win32/fonts.h"
 #include "runtime/win32/painter.h"
 #include "runtime/win32/text.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,14 +24,14 @@ constexpr Colour kBack = 0xFFFFFF, kInk = 0x0000FF;
 // A device context on a white 32-bit picture whose pixels the test reads.
 class Canvas {
  public:
-  Canvas(int width, int height) : width_(width) {
+  Canvas(int width, int height, Colour back = kBack) : width_(width), height_(height) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels_), nullptr, 0);
     old_ = SelectObject(dc_, bitmap_);
     const RECT all{0, 0, width, height};
-    SetDCBrushColor(dc_, kBack);
+    SetDCBrushColor(dc_, back);
     FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   }
   ~Canvas() {
@@ -40,9 +44,13 @@ class Canvas {
     GdiFlush();
     return (pixels_[y * width_ + x] & 0xFFFFFFu) == 0xFF0000u; // 0x00RRGGBB of kInk, pure red
   }
+  std::vector<std::uint32_t> pixels() const {
+    GdiFlush();
+    return {pixels_, pixels_ + width_ * height_};
+  }
 
  private:
-  int width_;
+  int width_, height_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_ = nullptr;
@@ -100,6 +108,43 @@ TEST(Painter, WithoutTextNothingIsDrawnAndAllElseIs) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 30; ++x) EXPECT_FALSE(canvas.inked(x, y)) << x << "," << y;
   EXPECT_TRUE(canvas.inked(31, 11));
+}
+
+// Where DirectWrite places each glyph at a whole pixel and blends without a gamma, as Wine's does,
+// a line put together from the glyphs' pictures is the line that it draws itself, to the pixel: at
+// every size and fraction of a pixel, in every colour on every background, where the glyphs overlap.
+TEST(DirectWrite, ALinePutTogetherFromGlyphPicturesIsTheLineItDraws) {
+  DirectWrite* directWrite = DirectWrite::get();
+  ASSERT_NE(directWrite, nullptr);
+  std::ifstream file(STOKES_FONT_FILE, std::ios::binary);
+  static const std::vector<char> font{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(font.empty()) << STOKES_FONT_FILE;
+  IDWriteFontFace* face = directWrite->face(font.data(), font.size());
+  ASSERT_NE(face, nullptr);
+  const std::wstring texts[] = {L"МЕТОД СТОКСА", L"999,1015625", L"ВЫБЕРИТЕ Жж", L"fi Wg jy"};
+  const struct {
+    Colour ink, back;
+  } colours[] = {{0x000000, 0xF0F0F0}, {0x0000FF, 0xFFFFFF}, {0xFFFFFF, 0x603020}, {0x40C080, 0x80FF00}};
+  const int canvasWidth = 400, canvasHeight = 60;
+  for (const float em : {11.0f, 13.0f, 15.0f, 22.0f, 27.0f}) {
+    for (const std::wstring& text : texts) {
+      std::vector<float> advances;
+      for (std::size_t i = 0; i < text.size(); ++i) advances.push_back(em * (0.3f + 0.07f * static_cast<float>(i % 7)));
+      for (const double x : {8.0, 8.25, 8.5, 9.37, 10.8125}) {
+        const auto& colour = colours[advances.size() % 4];
+        std::vector<std::uint32_t> drawn[2];
+        for (const bool together : {true, false}) {
+          Canvas canvas(canvasWidth, canvasHeight, colour.back);
+          directWrite->putLinesTogether(together);
+          EXPECT_TRUE(directWrite->draw(canvas.dc(), face, em, x, 40, text, advances, 30, 15, colour.ink));
+          drawn[together] = canvas.pixels();
+        }
+        directWrite->putLinesTogether(true);
+        EXPECT_TRUE(drawn[1] == drawn[0]) << "em " << em << ", x " << x << ", text " << text.size() << " characters";
+      }
+    }
+  }
+  EXPECT_TRUE(directWrite->linesFromGlyphPictures());
 }
 
 TEST(Fonts, AnEmbeddedFileIsFoundByItsNameInCapitalsWithUnderscores) {
