@@ -261,6 +261,24 @@ bool DirectWrite::draw(HDC dc, IDWriteFontFace* face, float em, double x, int ba
   return impl_->drawBySystem(dc, run);
 }
 
+bool DirectWrite::designAdvances(IDWriteFontFace* face, std::wstring_view text, std::vector<int>& advances,
+                                 int& unitsPerEm) const {
+  if (!face) return false;
+  std::vector<UINT32> characters(text.begin(), text.end());
+  std::vector<UINT16> glyphs(text.size());
+  std::vector<DWRITE_GLYPH_METRICS> metrics(text.size());
+  if (FAILED(face->GetGlyphIndices(characters.data(), static_cast<UINT32>(characters.size()), glyphs.data())) ||
+      std::find(glyphs.begin(), glyphs.end(), 0) != glyphs.end() ||
+      FAILED(face->GetDesignGlyphMetrics(glyphs.data(), static_cast<UINT32>(glyphs.size()), metrics.data(), FALSE)))
+    return false;
+  DWRITE_FONT_METRICS font{};
+  face->GetMetrics(&font);
+  unitsPerEm = font.designUnitsPerEm;
+  advances.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) advances[i] = static_cast<int>(metrics[i].advanceWidth);
+  return true;
+}
+
 bool DirectWrite::linesFromGlyphPictures() const { return impl_->pictures == Impl::Pictures::Same; }
 
 bool DirectWrite::Impl::reserveTarget(HDC dc, int width, int height) {

@@ -36,6 +36,10 @@ class DirectWrite {
   // `advances` device pixels after the one before, in a font of `em` device pixels.
   bool draw(HDC dc, IDWriteFontFace* face, float em, double x, int baseline, std::wstring_view text,
             const std::vector<float>& advances, int above, int below, Colour colour);
+  // Each character's advance by the font's design, in its units (no glyph is loaded at a size),
+  // and the font's units per em; false where the face lacks a character.
+  bool designAdvances(IDWriteFontFace* face, std::wstring_view text, std::vector<int>& advances, int& unitsPerEm) const;
+
   // Whether the lines drawn are put together from each glyph's picture, rasterized once (where they
   // are then the same pixels as DirectWrite's own), rather than drawn by DirectWrite one by one.
   bool linesFromGlyphPictures() const;

@@ -99,6 +99,15 @@ HFONT Fonts::font(const FontSpec& wanted, double scale) {
   return font;
 }
 
+IDWriteFontFace* Fonts::face(const FontSpec& wanted) {
+  DirectWrite* directWrite = DirectWrite::get();
+  if (!directWrite || family_.empty()) return nullptr;
+  const int weight = wanted.weight >= 700 ? 700 : 400;
+  for (const Embedded& file : files_)
+    if ((file.weight >= 700 ? 700 : 400) == weight) return directWrite->face(file.data, file.size);
+  return nullptr;
+}
+
 TextFont Fonts::textFont(const FontSpec& wanted, double scale) {
   const HFONT gdi = font(wanted, scale);
   if (const auto made = textFonts_.find(gdi); made != textFonts_.end()) return made->second;
@@ -106,15 +115,8 @@ TextFont Fonts::textFont(const FontSpec& wanted, double scale) {
   SelectObject(dc, gdi);
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
-  TextFont made{gdi, nullptr, 0, metrics.tmAscent, metrics.tmDescent};
-  DirectWrite* directWrite = DirectWrite::get();
-  const int weight = wanted.weight >= 700 ? 700 : 400;
-  for (const Embedded& file : files_) {
-    if (!directWrite || family_.empty() || (file.weight >= 700 ? 700 : 400) != weight) continue;
-    made.face = directWrite->face(file.data, file.size);
-    made.em = static_cast<float>(std::lround(fontPixels(wanted.points) * scale));
-    break;
-  }
+  TextFont made{gdi, face(wanted), 0, metrics.tmAscent, metrics.tmDescent};
+  if (made.face) made.em = static_cast<float>(std::lround(fontPixels(wanted.points) * scale));
   return textFonts_.emplace(gdi, made).first->second;
 }
 
@@ -137,43 +139,39 @@ HFONT Fonts::design(const FontSpec& wanted) {
   return font(wanted, static_cast<double>(kEmSquare) / fontPixels(wanted.points));
 }
 
-Fonts::Measured& Fonts::measured(HFONT design, std::wstring_view text) {
-  const auto key = std::make_pair(design, std::wstring(text));
-  if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
-  if (measured_.size() >= 4096) measured_.clear();
-  return measured_[key];
+std::vector<int> Fonts::designEnds(const FontSpec& wanted, std::wstring_view text, int& unitsPerEm) {
+  std::vector<int> ends;
+  if (const DirectWrite* directWrite = DirectWrite::get();
+      directWrite && directWrite->designAdvances(face(wanted), text, ends, unitsPerEm)) {
+    for (std::size_t i = 1; i < ends.size(); ++i) ends[i] += ends[i - 1];
+    return ends;
+  }
+  ends.resize(text.size());
+  HDC dc = measuring();
+  SelectObject(dc, design(wanted));
+  SIZE size{};
+  GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, ends.data(), &size);
+  unitsPerEm = kEmSquare;
+  return ends;
 }
 
 double Fonts::width(const FontSpec& wanted, std::wstring_view text) {
-  if (text.empty()) return 0;
-  const HFONT font = design(wanted);
-  Measured& measured = this->measured(font, text);
-  if (!measured.width) {
-    HDC dc = measuring();
-    SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-    measured.width = size.cx * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
-  }
-  return *measured.width;
+  return text.empty() ? 0 : measured(wanted, text).back();
 }
 
 std::vector<double> Fonts::ends(const FontSpec& wanted, std::wstring_view text) {
-  if (text.empty()) return {};
-  const HFONT font = design(wanted);
-  Measured& measured = this->measured(font, text);
-  if (!measured.ends) {
-    std::vector<int> extents(text.size());
-    std::vector<double> ends(text.size());
-    HDC dc = measuring();
-    SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), 0, nullptr, extents.data(), &size);
-    for (std::size_t i = 0; i < text.size(); ++i)
-      ends[i] = extents[i] * static_cast<double>(fontPixels(wanted.points)) / kEmSquare;
-    measured.ends = std::move(ends);
-  }
-  return *measured.ends;
+  return text.empty() ? std::vector<double>() : measured(wanted, text);
+}
+
+const std::vector<double>& Fonts::measured(const FontSpec& wanted, std::wstring_view text) {
+  auto key = std::make_pair(design(wanted), std::wstring(text));
+  if (const auto found = measured_.find(key); found != measured_.end()) return found->second;
+  if (measured_.size() >= 4096) measured_.clear();
+  int unitsPerEm = kEmSquare;
+  const std::vector<int> units = designEnds(wanted, text, unitsPerEm);
+  std::vector<double> ends(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) ends[i] = units[i] * static_cast<double>(fontPixels(wanted.points)) / unitsPerEm;
+  return measured_.emplace(std::move(key), std::move(ends)).first->second;
 }
 
 Fonts::Ink Fonts::ink(const FontSpec& wanted, std::wstring_view text) {

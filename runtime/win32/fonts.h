@@ -11,7 +11,6 @@
 #include <windows.h>
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -61,13 +60,13 @@ class Fonts {
  private:
   HDC measuring();
   HFONT design(const FontSpec& wanted); // the font at its em square, where advances are not rounded
-  // A text's width and its characters' ends, each measured once (the display's figures change at
+  IDWriteFontFace* face(const FontSpec& wanted); // the embedded file's DirectWrite face, or nullptr
+  // Where each character of a text ends, in the font's units at its em square: from the font's
+  // design (its DirectWrite face), else measured by GDI at the em square.
+  std::vector<int> designEnds(const FontSpec& wanted, std::wstring_view text, int& unitsPerEm);
+  // Where a text's characters end, measured once for each text (the display's figures change at
   // every tick of a stopwatch: the texts kept are let go at a bound).
-  struct Measured {
-    std::optional<double> width;
-    std::optional<std::vector<double>> ends;
-  };
-  Measured& measured(HFONT design, std::wstring_view text);
+  const std::vector<double>& measured(const FontSpec& wanted, std::wstring_view text);
   struct Embedded {
     const void* data;
     std::size_t size;
@@ -77,7 +76,7 @@ class Fonts {
   std::wstring family_; // the embedded family, or empty
   std::map<std::tuple<std::string, int, int>, HFONT> made_; // family, weight, size in device pixels
   std::map<HFONT, TextFont> textFonts_;
-  std::map<std::pair<HFONT, std::wstring>, Measured> measured_;
+  std::map<std::pair<HFONT, std::wstring>, std::vector<double>> measured_; // by the font at its em square
   HDC measuring_ = nullptr;
 };
 

@@ -110,14 +110,58 @@ TEST(Painter, WithoutTextNothingIsDrawnAndAllElseIs) {
   EXPECT_TRUE(canvas.inked(31, 11));
 }
 
+// The embedded font's file, read once for the checks of its text.
+const std::vector<char>& fontFile() {
+  static const std::vector<char> font = [] {
+    std::ifstream file(STOKES_FONT_FILE, std::ios::binary);
+    return std::vector<char>{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  }();
+  return font;
+}
+
+// Texts are measured by the font's design advances, which are what GDI measures at the em square
+// (2048 pixels, where hinting rounds no advance): for every character of the font.
+TEST(DirectWrite, DesignAdvancesAreGdisAtTheEmSquare) {
+  DirectWrite* directWrite = DirectWrite::get();
+  ASSERT_NE(directWrite, nullptr);
+  const std::vector<char>& font = fontFile();
+  ASSERT_FALSE(font.empty()) << STOKES_FONT_FILE;
+  DWORD count = 0;
+  HANDLE added = AddFontMemResourceEx(const_cast<char*>(font.data()), static_cast<DWORD>(font.size()), nullptr, &count);
+  ASSERT_NE(added, nullptr);
+  HFONT gdi = CreateFontW(-2048, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Liberation Sans");
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, gdi);
+  IDWriteFontFace* face = directWrite->face(font.data(), font.size());
+  int compared = 0;
+  for (wchar_t c = 0x20; c < 0x2200; ++c) {
+    const std::wstring text(1, c);
+    std::vector<int> advances;
+    int unitsPerEm = 0;
+    if (!directWrite->designAdvances(face, text, advances, unitsPerEm)) continue; // not in the font
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), 1, &size);
+    EXPECT_EQ(unitsPerEm, 2048);
+    EXPECT_EQ(advances.at(0), size.cx) << "U+" << std::hex << static_cast<int>(c);
+    ++compared;
+  }
+  EXPECT_GT(compared, 600);
+  std::vector<int> advances;
+  int unitsPerEm = 0;
+  EXPECT_FALSE(directWrite->designAdvances(face, L"a\x4E2D", advances, unitsPerEm)); // a character it lacks
+  DeleteDC(dc);
+  DeleteObject(gdi);
+  RemoveFontMemResourceEx(added);
+}
+
 // Where DirectWrite places each glyph at a whole pixel and blends without a gamma, as Wine's does,
 // a line put together from the glyphs' pictures is the line that it draws itself, to the pixel: at
 // every size and fraction of a pixel, in every colour on every background, where the glyphs overlap.
 TEST(DirectWrite, ALinePutTogetherFromGlyphPicturesIsTheLineItDraws) {
   DirectWrite* directWrite = DirectWrite::get();
   ASSERT_NE(directWrite, nullptr);
-  std::ifstream file(STOKES_FONT_FILE, std::ios::binary);
-  static const std::vector<char> font{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::vector<char>& font = fontFile();
   ASSERT_FALSE(font.empty()) << STOKES_FONT_FILE;
   IDWriteFontFace* face = directWrite->face(font.data(), font.size());
   ASSERT_NE(face, nullptr);
