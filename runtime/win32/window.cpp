@@ -60,8 +60,8 @@ Win32Form::Win32Form(const FormLayout& layout) : layout_(layout), model_(layout,
   Win32Runtime& runtime = Win32Runtime::get();
   fonts_.registerEmbedded(layout);
   registerWindowClass();
-  // Made at its size restored, at the system's DPI, which is the monitor's where it comes up but
-  // where the monitor's setting changed since the user logged on.
+  // Made at its restored size at the system's DPI, which is that of the monitor it comes up on
+  // unless the monitor's setting changed since the user logged on (then sized again at its own).
   const Dpi& dpi = Dpi::get();
   scale_ = dpi.ofSystem() / 96.0;
   RECT frame = restoredFrame();
