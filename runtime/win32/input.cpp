@@ -74,6 +74,7 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l) {
   if (const std::optional<LRESULT> painted = paintMessage(message, w, l)) return *painted;
   switch (message) {
     case WM_DPICHANGED: rescale(HIWORD(w), *reinterpret_cast<const RECT*>(l)); return 0;
+    case WM_WINDOWPOSCHANGING: positionChanging(*reinterpret_cast<WINDOWPOS*>(l)); break;
     case WM_ACTIVATE:
       if (LOWORD(w) != WA_INACTIVE) {
         // The focus comes back to the control that had it when the window was left.
@@ -123,7 +124,7 @@ LRESULT Win32Form::handle(UINT message, WPARAM w, LPARAM l) {
 }
 
 LRESULT CALLBACK Win32Form::controlProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  auto* control = reinterpret_cast<Win32Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  Win32Control* control = controlOf(window);
   return control->form->handleControl(*control, message, w, l);
 }
 

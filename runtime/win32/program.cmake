@@ -24,7 +24,7 @@ target_compile_options(forms_win32 PRIVATE -Wall -Wextra)
 # (win32/dpi.cpp), so that the program starts on Windows 7 SP1 and 8.1 too.
 target_compile_definitions(forms_core PUBLIC UNICODE _UNICODE WINVER=0x0601 _WIN32_WINNT=0x0601)
 # One file that runs with nothing installed: the C and C++ libraries and the thread library inside.
-target_link_options(forms_core PUBLIC -static -municode -mwindows -Wl,--no-insert-timestamp)
+target_link_options(forms_core PUBLIC -static -municode -mwindows -Wl,--no-insert-timestamp -Wl,--file-alignment=0x1000)
 
 find_program(FORMS_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(FORMS_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)

@@ -46,7 +46,7 @@ void Win32Form::showCaption(ControlState& state) {
     const AccessibleRow* named = accessibleRowOf(layout_, label.name);
     if (named && named->role == AccessibleRole::Readout)
       Win32Runtime::get().accessibility().setValue(label.window, label.caption);
-    InvalidateRect(label.window, nullptr, FALSE);
+    if (IsWindowVisible(window_)) InvalidateRect(label.window, nullptr, FALSE); // (the window's first paint draws it whole)
     Win32Runtime::get().changed(label);
   }
 }

@@ -102,11 +102,17 @@ class Win32Form : public FormView {
   // The window procedures: the form's own, and ours under the controls'.
   static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
   static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  static Win32Control* controlOf(HWND window); // of a control's window, subclassed (else nullptr)
 
  private:
+  void makeWindows();
   void createWindow(Win32Control& control);
+  void createShapeWindow(Win32Control& control);
+  void subclass(Win32Control& control);
   RECT placeOf(const Win32Control& control) const;
+  RECT restoredFrame() const;
   void place(bool moved); // every window at the scale
+  void positionChanging(WINDOWPOS& position) const;
   void applyAccessibility();
   void rescale(UINT dpi, const RECT& suggested);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace forms {
@@ -23,7 +24,14 @@ namespace {
 
 Win32Form* shownForm = nullptr;
 
+// Each control's window with its control, for the window procedure under the standard one.
+std::unordered_map<HWND, Win32Control*>& controlWindows() {
+  static std::unordered_map<HWND, Win32Control*> made;
+  return made;
+}
+
 constexpr wchar_t kWindowClass[] = L"FormsWindow";
+constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 
 void registerWindowClass() {
   static bool registered = false;
@@ -52,11 +60,19 @@ Win32Form::Win32Form(const FormLayout& layout) : layout_(layout), model_(layout,
   Win32Runtime& runtime = Win32Runtime::get();
   fonts_.registerEmbedded(layout);
   registerWindowClass();
-  window_ = CreateWindowExW(0, kWindowClass, toWide(layout.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                            CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, GetModuleHandleW(nullptr), this);
-  if (!window_) throw std::runtime_error("the window could not be made");
+  // Made at its restored size at the system's DPI, which is that of the monitor it comes up on
+  // unless the monitor's setting changed since the user logged on (then sized again at its own).
   const Dpi& dpi = Dpi::get();
-  scale_ = dpi.ofWindow(window_) / 96.0;
+  scale_ = dpi.ofSystem() / 96.0;
+  RECT frame = restoredFrame();
+  window_ = CreateWindowExW(0, kWindowClass, toWide(layout.caption).c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            frame.right, frame.bottom, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) throw std::runtime_error("the window could not be made");
+  if (const double scale = dpi.ofWindow(window_) / 96.0; scale != scale_) {
+    scale_ = scale;
+    frame = restoredFrame();
+    SetWindowPos(window_, nullptr, 0, 0, frame.right, frame.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (!layout.icon.empty()) {
     const std::wstring icon = resourceName(layout.icon);
     for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
@@ -67,6 +83,7 @@ Win32Form::Win32Form(const FormLayout& layout) : layout_(layout), model_(layout,
   }
   model_.build();
   stacking_ = stackingOrder(layout_);
+  makeWindows();
   place(false);
   applyAccessibility();
   runtime.attach(this);
@@ -80,8 +97,23 @@ Win32Form::~Win32Form() {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
-  for (const auto& control : model_.all())
-    if (HBRUSH brush = static_cast<Win32Control&>(*control).brush) DeleteObject(brush);
+  for (const auto& state : model_.all()) {
+    auto& control = static_cast<Win32Control&>(*state);
+    if (control.window) controlWindows().erase(control.window);
+    if (control.brush) DeleteObject(control.brush);
+  }
+}
+
+Win32Control* Win32Form::controlOf(HWND window) {
+  const auto found = controlWindows().find(window);
+  return found == controlWindows().end() ? nullptr : found->second;
+}
+
+// A control's window made: ours is the window procedure under its class's.
+void Win32Form::subclass(Win32Control& control) {
+  controlWindows()[control.window] = &control;
+  control.standard = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Form::controlProcedure)));
 }
 
 int Win32Form::pixels(double layoutPixels) const { return static_cast<int>(std::lround(layoutPixels * scale_)); }
@@ -110,26 +142,38 @@ std::unique_ptr<ControlState> Win32Form::makeControl(ControlKind) {
 }
 
 void Win32Form::create(ControlState& state) {
+  // Its window is made with the others once all are there (makeWindows).
   auto& control = static_cast<Win32Control&>(state);
-  if (control.row) {
-    control.font = fontOf(*control.row);
-    createWindow(control);
-    return;
+  if (control.row) control.font = fontOf(*control.row);
+}
+
+// Every control's window made, each container's front to back: a child window is made beneath the
+// siblings made before it, so that they lie in the drawing order without being stacked again. The
+// shapes' windows come last, beneath all: each shows every shape and line there, and a label in
+// front draws those in front of it.
+void Win32Form::makeWindows() {
+  std::vector<std::string_view> containers{""};
+  for (const ControlRow* frame : frameBuildOrder(layout_)) containers.push_back(frame->name);
+  for (const std::string_view container : containers)
+    for (auto entry = stacking_.rbegin(); entry != stacking_.rend(); ++entry)
+      if (Win32Control* made = control(entry->name); made && made->row && entry->container == container) createWindow(*made);
+  for (const auto& state : model_.all()) {
+    auto& control = static_cast<Win32Control&>(*state);
+    if (control.row && !control.window) createWindow(control); // in a container that the layout lacks
+    if (control.shape) createShapeWindow(control);
   }
-  if (!control.shape) return;
-  // A shape that the layout names is a picture a screen reader tells of: it has a window of its
-  // own, beneath every other, that shows what the window shows there.
-  if (std::none_of(layout_.accessible.begin(), layout_.accessible.end(),
-                   [&](const AccessibleRow& a) { return a.control == control.name && !a.name.empty(); }))
-    return;
+}
+
+// A shape that the layout names is a picture a screen reader tells of: it has a window of its own
+// that shows what the window shows there.
+void Win32Form::createShapeWindow(Win32Control& control) {
+  const AccessibleRow* named = accessibleRowOf(layout_, control.name);
+  if (!named || named->name.empty()) return;
   const RECT box = placeOf(control);
-  control.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT, box.left, box.top,
-                                   box.right - box.left, box.bottom - box.top, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (control.window) {
-    SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
-    control.standard = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Form::controlProcedure)));
-  }
+  control.window = CreateWindowExW(0, L"STATIC", toWide(named->name).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_LEFT,
+                                   box.left, box.top, box.right - box.left, box.bottom - box.top, window_, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+  if (control.window) subclass(control);
 }
 
 void Win32Form::createWindow(Win32Control& control) {
@@ -138,9 +182,16 @@ void Win32Form::createWindow(Win32Control& control) {
   control.metrics = fonts_.metrics(control.font);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (hidden ? 0 : WS_VISIBLE);
   const wchar_t* windowClass = L"STATIC";
+  // Its window text: an option's or a frame's is its name where the layout gives one, for the tools
+  // that read only that; a label's and a text box's are set once it is made.
   std::string_view text = row.caption;
+  if (row.kind == ControlKind::OptionButton || row.kind == ControlKind::Frame)
+    if (const AccessibleRow* named = accessibleRowOf(layout_, row.name); named && !named->name.empty()) text = named->name;
   switch (row.kind) {
-    case ControlKind::Label: style |= SS_LEFT | SS_NOTIFY; break;
+    case ControlKind::Label:
+      style |= SS_LEFT | SS_NOTIFY;
+      text = {};
+      break;
     case ControlKind::Frame:
       windowClass = L"BUTTON";
       style |= BS_GROUPBOX | WS_CLIPCHILDREN;
@@ -148,6 +199,7 @@ void Win32Form::createWindow(Win32Control& control) {
     case ControlKind::TextBox:
       windowClass = L"EDIT";
       style |= ES_AUTOHSCROLL | ((row.settings & kCentred) ? ES_CENTER : ES_LEFT);
+      text = {};
       break;
     case ControlKind::CommandButton:
       windowClass = L"BUTTON";
@@ -165,13 +217,11 @@ void Win32Form::createWindow(Win32Control& control) {
     default: break;
   }
   const RECT box = placeOf(control);
-  control.window = CreateWindowExW(0, windowClass, toWide(text).c_str(), style, box.left, box.top, box.right - box.left,
-                                   box.bottom - box.top, containerWindow(control.container), nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
+  control.window = CreateWindowExW(0, windowClass, text.empty() ? nullptr : toWide(text).c_str(), style, box.left, box.top,
+                                   box.right - box.left, box.bottom - box.top, containerWindow(control.container),
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!control.window) throw std::runtime_error("the control " + std::string(row.name) + " could not be made");
-  SetWindowLongPtrW(control.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
-  control.standard = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(control.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32Form::controlProcedure)));
+  subclass(control);
   if (row.kind == ControlKind::TextBox) {
     SendMessageW(control.window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     SendMessageW(control.window, EM_SETLIMITTEXT, kTextBoxMaxLength, 0); // typed or pasted text stops there
@@ -197,15 +247,17 @@ RECT Win32Form::placeOf(const Win32Control& control) const {
   return {pixels(left), pixels(top), pixels(left + toPixels(row.width)), pixels(top + toPixels(row.height))};
 }
 
-// Every window at its place (moved: at a new scale) and in its font at the scale, and stacked back
-// to front.
-void Win32Form::place(bool moved) {
-  const UINT dpi = static_cast<UINT>(std::lround(96 * scale_));
+// The window's frame restored: the layout's client area at the scale, its top left corner at the
+// origin.
+RECT Win32Form::restoredFrame() const {
   RECT frame{0, 0, pixels(toPixels(layout_.clientWidth)), pixels(toPixels(layout_.clientHeight))};
-  Dpi::get().adjustWindowRect(frame, WS_OVERLAPPEDWINDOW, 0, dpi);
-  if (!IsZoomed(window_))
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Dpi::get().adjustWindowRect(frame, kWindowStyle, 0, static_cast<UINT>(std::lround(96 * scale_)));
+  OffsetRect(&frame, -frame.left, -frame.top);
+  return frame;
+}
+
+// Every control's window at its place (moved: at a new scale) and in its font at the scale.
+void Win32Form::place(bool moved) {
   for (const auto& state : model_.all()) {
     auto* control = static_cast<Win32Control*>(state.get());
     if (!control->window) continue;
@@ -220,17 +272,7 @@ void Win32Form::place(bool moved) {
     if (control->row)
       SendMessageW(control->window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.font(control->font, scale_)), FALSE);
   }
-  // Each one brought to the top of its siblings in turn leaves the last in front.
-  for (const Stacked& entry : stacking_)
-    if (const Win32Control* stacked = control(entry.name); stacked && stacked->window)
-      SetWindowPos(stacked->window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  // The shapes' windows lie beneath all: each shows every shape and line there, a label in front
-  // draws those in front of it.
-  for (const auto& state : model_.all())
-    if (const auto& shape = static_cast<Win32Control&>(*state); shape.shape && shape.window)
-      SetWindowPos(shape.window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  InvalidateRect(window_, nullptr, FALSE);
-  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+  if (moved) RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Win32Form::applyAccessibility() {
@@ -240,20 +282,14 @@ void Win32Form::applyAccessibility() {
     Win32Control* named = control(row.control);
     if (!named || !named->window) continue;
     if (!row.name.empty()) {
-      accessibility.setName(named->window, row.name);
-      // An option's or a frame's window text is its name too, for the tools that read only that.
-      if (named->kind == ControlKind::OptionButton || named->kind == ControlKind::Frame)
-        DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
+      accessibility.setName(named->window, row.name); // its window text too where a tool reads only that (made so)
       if (named->kind == ControlKind::Label && row.role == AccessibleRole::Readout)
         accessibility.setValue(named->window, named->caption);
     }
     if (row.role == AccessibleRole::Heading) accessibility.setRoleText(named->window, "заголовок");
     if (!row.description.empty()) accessibility.setDescription(named->window, row.description);
     if (named->kind == ControlKind::VScrollBar) accessibility.setValue(named->window, std::to_string(named->value));
-    if (named->kind == ControlKind::Shape) {
-      DefWindowProcW(named->window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(toWide(row.name).c_str()));
-      accessibility.setRole(named->window, ROLE_SYSTEM_GRAPHIC);
-    }
+    if (named->kind == ControlKind::Shape) accessibility.setRole(named->window, ROLE_SYSTEM_GRAPHIC);
   }
   for (const AccessibleTable& table : layout_.tables) {
     Win32Control* first = control(table.firstColumn);
@@ -278,12 +314,26 @@ void Win32Form::show() {
   UpdateWindow(window_);
 }
 
+// A move or size of the window about to be made. Maximized, it is not sized to its restored size
+// without being restored: a window manager that maps the window at that size before it maximizes
+// it as asked (Openbox does) tells Wine of the size in between, and Wine would size the window to
+// it and back again, each time drawn whole into a new picture of the window (4 MB at 1280 x 781,
+// one of which stayed with the program).
+void Win32Form::positionChanging(WINDOWPOS& position) const {
+  if ((position.flags & SWP_NOSIZE) || !IsZoomed(window_)) return;
+  const RECT restored = restoredFrame();
+  if (position.cx == restored.right && position.cy == restored.bottom) position.flags |= SWP_NOSIZE | SWP_NOMOVE;
+}
+
 // At another DPI (the window moved to another monitor, or the monitor's setting changed): the
 // window where the system suggests, every caption broken anew and every window at the new scale.
 void Win32Form::rescale(UINT dpi, const RECT& suggested) {
   scale_ = dpi / 96.0;
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Restored, it takes the layout's size at the new scale; maximized, the system's.
+  const RECT restored = restoredFrame();
+  const bool zoomed = IsZoomed(window_);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, zoomed ? suggested.right - suggested.left : restored.right,
+               zoomed ? suggested.bottom - suggested.top : restored.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
   for (const auto& control : model_.all())
     if (control->kind == ControlKind::Label) showCaption(*control);
   place(true);

@@ -145,5 +145,21 @@ class OwnPace(bench.ProgramTest):
                          "the ball is not drawn 20 pixels lower after 1 s")
 
 
+class WindowManaged(bench.ProgramTest):
+    """The window manager's own restore and maximize: a double click on its title bar."""
+
+    LAYOUT = (7755 // 15, 6660 // 15)  # the layout's client area, 7755 x 6660 twips, in pixels
+
+    def test_restored_the_layouts_size_and_maximized_again_the_screens(self):
+        program = self.program
+        maximized = program.client()
+        x, y, width, _ = maximized
+        program.click_at(x + width // 2, y - 8, times=2)  # on the title bar, above the client area
+        restored = bench.until(lambda: (area := program.client())[2:] == self.LAYOUT and area,
+                               "the window restored has the layout's size")
+        program.click_at(restored[0] + restored[2] // 2, restored[1] - 8, times=2)
+        bench.until(lambda: program.client() == maximized, "the window maximized again has the screen's size")
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv, verbosity=2)
