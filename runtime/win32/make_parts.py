@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Turns the desktop's pictures of controls (lines of: selector, custom property, PNG in base64, as the
-browser page takes them) into a C++ table of 32-bit BGRA pixels for the Windows backend.
+browser page takes them) into a C++ table of 32-bit BGRA pixels for the Windows backend, packed in
+runs (pack): the backend unpacks a picture when it is first drawn (runtime/win32/parts.cpp).
   make_parts.py OUTPUT.cpp PARTS@1x.txt PARTS@2x.txt"""
 import base64
 import struct
@@ -50,6 +51,27 @@ def decode_png(data):
     return width, height, rows
 
 
+def pack(pixels):
+    """The pixels as words: a word (count << 1 | 1) and the pixel that repeats count times, or a word
+    (count << 1) and count pixels as they are."""
+    words, literal, i = [], [], 0
+    while i < len(pixels):
+        run = 1
+        while i + run < len(pixels) and pixels[i + run] == pixels[i]:
+            run += 1
+        if run >= 3:
+            if literal:
+                words += [len(literal) << 1] + literal
+                literal = []
+            words += [run << 1 | 1, pixels[i]]
+        else:
+            literal += pixels[i:i + run]
+        i += run
+    if literal:
+        words += [len(literal) << 1] + literal
+    return words
+
+
 def main():
     output, one, two = sys.argv[1:4]
     entries, arrays = [], []
@@ -58,15 +80,16 @@ def main():
             selector, prop, data = line.split()
             width, height, rows = decode_png(base64.b64decode(data))
             name = "k%dx%d" % (scale, number)
-            pixels = ",".join("0x%08x" % ((a << 24) | (r << 16) | (g << 8) | b) for row in rows for r, g, b, a in row)
-            arrays.append("constexpr std::uint32_t %s[] = {%s};" % (name, pixels))
-            entries.append('{"%s", "%s", %d, %d, %d, %s},' % (selector.lstrip("#"), prop.lstrip("-"), scale, width, height, name))
+            words = pack([(a << 24) | (r << 16) | (g << 8) | b for row in rows for r, g, b, a in row])
+            arrays.append("constexpr std::uint32_t %s[] = {%s};" % (name, ",".join("0x%08x" % word for word in words)))
+            entries.append('{"%s", "%s", %d, %d, %d, %s, %d},' % (selector.lstrip("#"), prop.lstrip("-"), scale, width, height,
+                                                                  name, len(words)))
     with open(output, "w", encoding="ascii") as out:
         out.write("// Drawn by make_parts.py from the desktop's pictures of controls; not edited by hand.\n")
         out.write('#include "runtime/win32/parts.h"\n\nnamespace forms {\nnamespace {\n\n')
         out.write("\n".join(arrays))
-        out.write("\n\nconstexpr Part kParts[] = {\n" + "\n".join(entries) + "\n};\n\n} // namespace\n\n")
-        out.write("Rows<Part> parts() { return kParts; }\n\n} // namespace forms\n")
+        out.write("\n\nconstexpr PackedPart kParts[] = {\n" + "\n".join(entries) + "\n};\n\n} // namespace\n\n")
+        out.write("Rows<PackedPart> packedParts() { return kParts; }\n\n} // namespace forms\n")
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ add_library(forms_win32 STATIC
   win32/look.cpp
   win32/messages.h
   win32/painter.cpp win32/painter.h
-  win32/parts.h
+  win32/parts.cpp win32/parts.h
   win32/runtime.cpp win32/runtime.h
   win32/text.cpp win32/text.h
   win32/view.cpp
