@@ -269,9 +269,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
   const TextFont font = fonts_.textFont(control.font, scale_);
   const int lineHeight = control.metrics.lineHeight();
   const Colour fore = orDefault(row.fore, kBlack);
-  // Only a button, an option and the bar draw a focus mark (under Wine each look at the focus is a
-  // request of its server).
-  const auto focused = [&control] { return GetFocus() == control.window; };
+  const bool focused = GetFocus() == control.window;
   switch (control.kind) {
     case ControlKind::Label: {
       const bool bordered = (row.settings & kSingleBorder) != 0;
@@ -332,7 +330,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
       const std::wstring caption = toWide(row.caption);
       const double left = (width - fonts_.width(control.font, caption)) / 2.0 + (held ? 1 : 0);
       painter.text(font, left, (height - lineHeight) / 2 + (held ? 1 : 0), caption, fonts_.ends(control.font, caption), fore);
-      if (focused()) painter.focusMark(4, 4, width - 8, height - 8, fore);
+      if (focused) painter.focusMark(4, 4, width - 8, height - 8, fore);
       break;
     }
     case ControlKind::OptionButton: {
@@ -346,7 +344,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
         painter.ellipse(0, top, kIndicatorSize, kIndicatorSize, true, held ? 0xE0E0E0 : kWhite, 1, 0x9D9D9D);
         if (control.selected) painter.ellipse(4, top + 4, 6, 6, true, 0x4B4B4B, 0, 0);
       }
-      if (focused()) painter.focusMark(0, 0, width, height, fore);
+      if (focused) painter.focusMark(0, 0, width, height, fore);
       break;
     }
     case ControlKind::VScrollBar: {
@@ -380,7 +378,7 @@ void Win32Form::paintControl(Win32Control& control, HDC dc) {
           painter.fill(cx + i, y, 9 - 2 * i, 1, kArrow);
         }
       }
-      if (focused()) painter.focusMark(2, 2, width - 4, height - 4, fore);
+      if (focused) painter.focusMark(2, 2, width - 4, height - 4, fore);
       break;
     }
     default: break;

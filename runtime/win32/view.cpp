@@ -46,10 +46,7 @@ void Win32Form::showCaption(ControlState& state) {
     const AccessibleRow* named = accessibleRowOf(layout_, label.name);
     if (named && named->role == AccessibleRole::Readout)
       Win32Runtime::get().accessibility().setValue(label.window, label.caption);
-    if (IsWindowVisible(window_)) { // (the window's first paint draws it whole)
-      InvalidateRect(label.window, nullptr, FALSE);
-      unpainted_ = true;
-    }
+    if (IsWindowVisible(window_)) InvalidateRect(label.window, nullptr, FALSE); // (the window's first paint draws it whole)
     Win32Runtime::get().changed(label);
   }
 }
@@ -77,8 +74,7 @@ void Win32Form::showTop(ControlState& state, float before) {
   if (shape.window) {
     const RECT box = shapeBox(row, shape.top);
     SetWindowPos(shape.window, nullptr, pixels(box.left), pixels(box.top), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOREDRAW |
-                     SWP_NOSENDCHANGING | SWP_DEFERERASE);
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | SWP_NOREDRAW);
   }
   // Its old place and its new one, and nothing else (the labels beneath it draw it too), drawn at
   // once: the windows there one after the other, without a wait for messages before each (under
@@ -173,12 +169,6 @@ double Win32Form::tickTimers() {
     next = std::min(next, timer->schedule.due());
   }
   Win32Runtime::get().timing(anyRunning);
-  // What the ticks changed is drawn now, not at a paint message after another wait for messages
-  // (under Wine each wait asks the server and the X server for events).
-  if (unpainted_) {
-    unpainted_ = false;
-    RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  }
   return next;
 }
 

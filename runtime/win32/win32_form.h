@@ -143,7 +143,6 @@ class Win32Form : public FormView {
   HWND window_ = nullptr;
   double scale_ = 1.0;
   std::string_view lastFocused_;
-  bool unpainted_ = false; // a caption changed since the timers last ran, its window not yet drawn
 };
 
 // The windows' view that shows `form` (every Form makes one).
