@@ -14,9 +14,8 @@ namespace forms {
 namespace {
 
 // The standard library's floating-point <charconv> where it has one (libstdc++ does), else the
-// portable texts, which are the same. Not on Windows: there the C library's printf and strtod are
-// linked in anyway, and <charconv>'s tables and code would add some 0.2 MB to the program's image.
-#if defined(__cpp_lib_to_chars) && !defined(_WIN32)
+// portable texts, which are the same.
+#if defined(__cpp_lib_to_chars)
 template <class Number>
 std::string pointText(Number value) {
   std::array<char, 64> buffer{};
