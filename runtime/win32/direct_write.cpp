@@ -316,7 +316,7 @@ const GlyphPicture* DirectWrite::Impl::picture(HDC dc, IDWriteFontFace* face, fl
   const auto key = std::make_tuple(face, em, glyph);
   if (const auto found = glyphs.find(key); found != glyphs.end()) return &found->second;
   const int reach = 2 * static_cast<int>(std::ceil(em)) + 2, side = 2 * reach; // room on every side of the origin
-    if (!reserveTarget(dc, side, side) || !rasterized.reserve(side, side)) return nullptr;
+  if (!reserveTarget(dc, side, side) || !rasterized.reserve(side, side)) return nullptr;
   HDC memory = target->GetMemoryDC();
   PatBlt(memory, 0, 0, side, side, BLACKNESS);
   const FLOAT noAdvance = 0;
